@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Process-wide log: stderr, an optional file, and any number of sinks (tests capture lines
+// with LogCapture). Safe to call from worker threads; never throws.
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    static void info(std::string_view text);
+    static void warning(std::string_view text);
+    static void error(std::string_view text);
+    static void write(LogLevel level, std::string_view text);
+
+    // Appends every line to this file (folders created); empty path closes it.
+    static void setFile(const std::string& path);
+    static void setEchoToStderr(bool echo);
+    static void setMinStderrLevel(LogLevel level);
+
+    static int addSink(Sink sink);
+    static void removeSink(int token);
+};
+
+// Collects every line logged while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> lines() const;
+    bool contains(std::string_view fragment) const;
+    bool contains(LogLevel level, std::string_view fragment) const;
+    int count(std::string_view fragment) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+    int token_ = 0;
+};
+
+}  // namespace engine

@@ -1,2 +1,10 @@
-#include "engine/core/Engine.h"
-int main() { engine::App app; app.runFor(0.1); return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "scenes/GameRunner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return runGame(args, std::cout, std::cerr);
+}

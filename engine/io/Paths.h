@@ -29,6 +29,9 @@ public:
     static bool isSafeFileName(const std::string& name);
     // True when `relative` is a safe relative path (components joined by "/").
     static bool isSafeRelativePath(const std::string& relative);
+    // root + "/" + relative under the rules of resolve(); `what` names the folder in the warning.
+    static std::optional<std::string> resolveUnder(const std::string& root, const std::string& relative,
+                                                   const char* what = "data");
 
 private:
     std::string dataDir_;

@@ -51,12 +51,15 @@ public:
 
 private:
     void append(const std::string& line);
+    void applyPending();
     std::string eventsFile_;
     std::string remoteFile_;
     bool initialized_ = false;
     bool ready_ = false;
     std::map<std::string, std::string> remote_;
-    int system_ = 0;
+    std::map<std::string, std::string> pending_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards the queued ready report
+    bool writeFailed_ = false;
 };
 
 // In-memory analytics for tests: records events; remote values set by the test, made ready by
@@ -66,6 +69,7 @@ public:
     struct Event {
         std::string kind;  // "design", "progression", "ad"
         std::string text;  // id, or fields joined by ":"
+        std::optional<double> value = std::nullopt;  // design value or progression score
     };
     void initialize() override { initialized = true; }
     bool isInitialized() const override { return initialized; }

@@ -20,6 +20,9 @@ public:
     std::vector<std::string> openedUrls;  // what openUrl was asked, for tests and logs
 
     static Platform& current();
+
+private:
+    std::vector<int> spawned_;  // opener processes not yet reaped
 };
 
 }  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/gfx/Image.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Larger pictures are refused rather than allocated: a forged header must not eat the memory.
+constexpr uint64_t kMaxPixels = uint64_t(16384) * 16384;
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); }
+
+std::string label(const char* what) { return what && *what ? std::string(what) : std::string("image"); }
+
+// Writes next to the target and renames over it, so a crash never leaves half a file.
+bool writeFileAtomic(const std::string& path, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("savePng: cannot create " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    bool good = true;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            good = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (good && ::fsync(fd) != 0) good = false;
+    int err = errno;
+    if (::close(fd) != 0) good = false;
+    if (good && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        good = false;
+    }
+    if (!good) {
+        Log::error("savePng: cannot write " + path + ": " + std::strerror(err));
+        ::unlink(tmp.c_str());
+    }
+    return good;
+}
+
+}  // namespace
+
+Color Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    if (i + 4 > rgba.size()) return Color::clear();
+    return Color::rgb255(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+}
+
+void Image::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    if (i + 4 > rgba.size()) return;
+    rgba[i] = toByte(c.r);
+    rgba[i + 1] = toByte(c.g);
+    rgba[i + 2] = toByte(c.b);
+    rgba[i + 3] = toByte(c.a);
+}
+
+std::optional<Image> decodePng(std::string_view bytes, const char* what) {
+    if (bytes.empty()) {
+        Log::warning("decodePng: " + label(what) + ": no data");
+        return std::nullopt;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        Log::warning("decodePng: " + label(what) + ": not a PNG picture (" + png.message + ")");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (png.width == 0 || png.height == 0 || uint64_t(png.width) * png.height > kMaxPixels) {
+        Log::warning("decodePng: " + label(what) + ": refusing a " + std::to_string(png.width) + "x" +
+                     std::to_string(png.height) + " picture");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    try {
+        image.rgba.resize(PNG_IMAGE_SIZE(png));
+    } catch (const std::bad_alloc&) {
+        Log::error("decodePng: " + label(what) + ": out of memory");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        Log::warning("decodePng: " + label(what) + ": broken PNG data (" + png.message + ")");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    return image;
+}
+
+std::optional<Image> loadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::warning("loadPng: cannot open " + path);
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        Log::warning("loadPng: cannot read " + path);
+        return std::nullopt;
+    }
+    return decodePng(bytes, path.c_str());
+}
+
+std::optional<std::string> encodePng(const Image& image) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        Log::error("encodePng: picture is empty or its pixels do not match " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height));
+        return std::nullopt;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0, nullptr) || size == 0) {
+        Log::error(std::string("encodePng: ") + png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) {
+        Log::error(std::string("encodePng: ") + png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    out.resize(size);
+    return out;
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    auto bytes = encodePng(image);
+    if (!bytes) {
+        Log::error("savePng: nothing written to " + path);
+        return false;
+    }
+    return writeFileAtomic(path, *bytes);
+}
+
+std::shared_ptr<Sprite> Sprite::fromImage(std::shared_ptr<const Image> image, Vector2 pivot) {
+    auto sprite = std::make_shared<Sprite>();
+    if (!image || image->empty()) {
+        // An empty sprite draws nothing, which beats a null the caller forgot to check.
+        Log::warning("Sprite::fromImage: no picture");
+    } else {
+        sprite->rect = Rect{0, 0, static_cast<float>(image->width), static_cast<float>(image->height)};
+    }
+    sprite->image = std::move(image);
+    sprite->pivot = pivot;
+    return sprite;
+}
+
+}  // namespace engine

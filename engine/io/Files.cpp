@@ -1,0 +1,167 @@
+#include "engine/io/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errnoText() { return std::strerror(errno); }
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closing reports write-back errors on some file systems, so it is checked.
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+std::optional<std::string> readText(const std::string& path, size_t maxBytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::warning("files: not a readable file: " + path);
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        Log::warning("files: " + path + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
+                     std::to_string(maxBytes));
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[64 * 1024];
+    while (true) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::warning("files: read failed for " + path + ": " + errnoText());
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            Log::warning("files: " + path + " grew over the limit of " + std::to_string(maxBytes) + " bytes");
+            return std::nullopt;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+bool writeAtomic(const std::string& path, std::string_view bytes) {
+    if (path.empty()) {
+        Log::error("files: write to an empty path");
+        return false;
+    }
+    fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Log::error("files: cannot create folder " + dir.string() + ": " + ec.message());
+        return false;
+    }
+
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
+        Log::error("files: cannot write " + path + ": " + errnoText());
+        return false;
+    }
+    const char* step = nullptr;
+    if (!writeAll(fd.get(), bytes))
+        step = "write";
+    else if (::fsync(fd.get()) != 0)
+        step = "fsync";
+    else if (!fd.close())
+        step = "close";
+    else if (::rename(tmp.c_str(), path.c_str()) != 0)
+        step = "rename";
+    if (step) {
+        Log::error(std::string("files: ") + step + " failed for " + path + ": " + errnoText());
+        fd.close();
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the folder is synced; best effort.
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+    return true;
+}
+
+bool remove(const std::string& path) {
+    std::error_code ec;
+    bool removed = fs::remove(path, ec);
+    if (ec) {
+        Log::warning("files: cannot remove " + path + ": " + ec.message());
+        return false;
+    }
+    return removed;
+}
+
+std::string moveAside(const std::string& path) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (fs::exists(aside, ec) || fs::is_symlink(aside, ec)) continue;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            Log::error("files: cannot move " + path + " aside: " + ec.message());
+            return "";
+        }
+        return aside;
+    }
+    Log::error("files: no free name to move " + path + " aside");
+    return "";
+}
+
+}  // namespace engine::files

@@ -1,0 +1,47 @@
+#include "engine/services/Services.h"
+
+#include <memory>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/io/Http.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/DebugConsole.h"
+#include "engine/services/Platform.h"
+
+namespace engine {
+
+void installServices(App& app, const ServicesConfig& config) {
+    std::string dataDir = config.dataDir.empty() ? Paths::defaultDataDir() : config.dataDir;
+    std::string assetsDir = config.assetsDir.empty() ? Paths::defaultAssetsDir() : config.assetsDir;
+    auto paths = std::make_shared<Paths>(dataDir, assetsDir);
+    app.setService<Paths>(paths);
+
+    if (config.logToFile) Log::setFile(paths->dataDir() + "/logs/ballad.log");
+
+    app.setService<Prefs>(std::make_shared<Prefs>(config.memoryPrefs ? "" : paths->dataDir() + "/prefs.sqlite"));
+    app.setService<Resources>(std::make_shared<Resources>(paths->assetsDir()));
+    app.setService<Http>(std::make_shared<Http>(app.mainQueue()));
+
+    if (config.fakeAnalytics) {
+        auto fake = std::make_shared<FakeAnalytics>();
+        app.setService<Analytics>(fake);
+        app.setService<FakeAnalytics>(fake);
+    } else {
+        std::string remote =
+            config.remoteConfigFile.empty() ? paths->dataDir() + "/remote-config.json" : config.remoteConfigFile;
+        app.setService<Analytics>(std::make_shared<FileAnalytics>(paths->dataDir() + "/analytics.jsonl", remote));
+    }
+
+    app.setService<DebugConsole>(std::make_shared<DebugConsole>());
+    auto platform = std::make_shared<Platform>();
+    platform->headless = app.config().headless;
+    app.setService<Platform>(platform);
+
+    Log::info("services ready; data folder " + paths->dataDir());
+}
+
+}  // namespace engine

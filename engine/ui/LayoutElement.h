@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Size wishes of a UI object for the layout groups; a negative value means "no wish".
+class LayoutElement : public Component {
+public:
+    bool ignoreLayout = false;
+    float minWidth = -1, minHeight = -1;
+    float preferredWidth = -1, preferredHeight = -1;
+    float flexibleWidth = -1, flexibleHeight = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "scenes/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool parseSeconds(const std::string& s, double& out) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
+    if (!std::isfinite(v) || v <= 0 || v > 7 * 24 * 3600.0) return false;
+    out = v;
+    return true;
+}
+
+bool parseSeed(const std::string& s, uint64_t& out) {
+    uint64_t v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    error.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                error = "missing value for " + flag;
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&] {
+            if (inlineValue) error = flag + " takes no value";
+            return !inlineValue;
+        };
+
+        std::string v;
+        if (flag == "--headless") {
+            if (!noValue()) return std::nullopt;
+            cl.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return std::nullopt;
+            cl.help = true;
+        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = flag + " needs a non-empty value";
+                return std::nullopt;
+            }
+            if (flag == "--data-dir") cl.dataDir = v;
+            else if (flag == "--scene") cl.scene = v;
+            else cl.remoteConfigFile = v;
+        } else if (flag == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeconds(v, cl.seconds)) {
+                error = "--seconds needs a positive number of seconds, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeed(v, cl.seed)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown flag '" + args[i] + "'";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+std::string CommandLine::usage() {
+    return "usage: ballad [flags]\n"
+           "  --headless            run without a window on a virtual clock\n"
+           "  --data-dir DIR        data folder (default $XDG_DATA_HOME/ballad-lane)\n"
+           "  --seconds N           virtual seconds to run (default 10)\n"
+           "  --seed N              random seed (default 1)\n"
+           "  --scene NAME          first scene (default Boot)\n"
+           "  --remote-config FILE  remote configuration values, a JSON object\n"
+           "  --help                this text\n";
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/gfx/Image.h"
+
+// Where a download stands; the download functions hand it back at once and fill it in later.
+struct DownloadRequest {
+    std::string url;
+    std::string target;  // absolute path, "" when the path was refused
+    bool done = false;
+    bool ok = false;
+    long status = 0;
+    std::string error;
+};
+
+// Files of the persistent data folder and plain web downloads into it. Every path is relative to
+// the data folder and must stay inside it; a path that would leave it is refused with a log line.
+class ImageDownloader {
+public:
+    using DoneCallback = std::function<void(bool)>;
+    using ImageCallback = std::function<void(std::shared_ptr<const engine::Image>)>;
+
+    // Absolute path inside the data folder; none (logged) when refused or no data folder is set up.
+    static std::optional<std::string> resolve(const std::string& path);
+
+    static bool isFileExist(const std::string& path);
+    // The whole file, or "" (logged) when it cannot be read.
+    static std::string loadText(const std::string& path);
+    // Replaces the file atomically, creating folders; false when it could not be written.
+    static bool writeText(const std::string& path, const std::string& text);
+    // A sprite over the whole picture with its pivot at the centre; null when unreadable.
+    static std::shared_ptr<engine::Sprite> loadSprite(const std::string& path);
+    // Decodes the picture into `target`; false when the file is empty, unreadable or no picture.
+    static bool loadImage(std::shared_ptr<const engine::Image>& target, const std::string& path);
+
+    // type "image" stores the picture re-encoded as PNG, "json" the bytes as they came. The
+    // callback always runs once, later on the main thread: true once the file is written, false
+    // on any failure (bad URL or path, HTTP error, undecodable picture, unknown type, write error).
+    static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
+                                                     const std::string& type, DoneCallback callback,
+                                                     bool flag = false);
+    // The same without a callback; a file already at the target is kept.
+    static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
+                                                     const std::string& type);
+    // The picture at the URL, or null (logged) on failure.
+    static void LoadImgFromURL(const std::string& url, ImageCallback callback);
+
+private:
+    static std::shared_ptr<DownloadRequest> start(const std::string& url, const std::string& path,
+                                                  const std::string& type, DoneCallback callback,
+                                                  bool keepExisting);
+};

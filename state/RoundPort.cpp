@@ -1,0 +1,4 @@
+#include "state/RoundPort.h"
+
+RoundPort::~RoundPort() = default;
+void RoundPort::ReloadScene() {}

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Image.h"
+#include "tests/support/TestApp.h"
+
+using namespace engine;
+
+namespace {
+
+Image sample() {
+    Image img;
+    img.width = 3;
+    img.height = 2;
+    img.rgba.resize(3 * 2 * 4);
+    img.setPixel(0, 0, Color::rgb255(255, 0, 0));
+    img.setPixel(1, 0, Color::rgb255(0, 255, 0, 128));
+    img.setPixel(2, 0, Color::rgb255(0, 0, 255, 0));
+    img.setPixel(0, 1, Color::rgb255(10, 20, 30, 40));
+    img.setPixel(1, 1, Color::white());
+    img.setPixel(2, 1, Color::black());
+    return img;
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(Image, PixelsOutsideThePictureAreIgnored) {
+    Image img = sample();
+    EXPECT_EQ(img.pixel(1, 0), Color::rgb255(0, 255, 0, 128));
+    EXPECT_EQ(img.pixel(3, 0), Color::clear());
+    EXPECT_EQ(img.pixel(-1, 0), Color::clear());
+    img.setPixel(0, 2, Color::white());
+    img.setPixel(-1, -1, Color::white());
+    EXPECT_EQ(img.rgba, sample().rgba);
+}
+
+TEST(Image, RoundTripThroughMemoryAndFile) {
+    testing_support::TempDir dir;
+    Image img = sample();
+    auto bytes = encodePng(img);
+    ASSERT_TRUE(bytes);
+    auto back = decodePng(*bytes, "sample");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->rgba, img.rgba);
+
+    std::string path = (dir.path() / "sub" / "shot.png").string();
+    ASSERT_TRUE(savePng(img, path));
+    img.setPixel(0, 0, Color::rgb255(1, 2, 3));
+    ASSERT_TRUE(savePng(img, path));  // replaces the old picture
+    auto loaded = loadPng(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->rgba, img.rgba);
+    // Only the picture is left behind, no temp file.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path() / "sub")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+
+    auto sprite = Sprite::fromImage(std::make_shared<Image>(*loaded));
+    EXPECT_EQ(sprite->rect, (Rect{0, 0, 3, 2}));
+    EXPECT_EQ(sprite->pivot, (Vector2{0.5f, 0.5f}));
+}
+
+TEST(Image, BrokenBytesAreNotAPicture) {
+    std::string good = *encodePng(sample());
+    std::string flipped = good;
+    flipped[flipped.size() / 2 + 10] ^= 0x5A;  // inside the pixel data: the checksum no longer matches
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"text", "this is not a picture"},
+        {"signature only", good.substr(0, 8)},
+        {"header only", good.substr(0, 33)},
+        {"half", good.substr(0, good.size() / 2)},
+        {"no end", good.substr(0, good.size() - 20)},
+        {"flipped byte", flipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(decodePng(c.bytes, "cover.png"));
+        EXPECT_TRUE(log.contains("cover.png"));
+    }
+}
+
+TEST(Image, FailuresAreReported) {
+    testing_support::TempDir dir;
+    LogCapture log;
+    EXPECT_FALSE(loadPng((dir.path() / "missing.png").string()));
+    EXPECT_TRUE(log.contains("missing.png"));
+
+    EXPECT_FALSE(encodePng(Image{}));
+    Image mismatched;
+    mismatched.width = 4;
+    mismatched.height = 4;
+    mismatched.rgba.resize(10);
+    EXPECT_FALSE(encodePng(mismatched));
+
+    // A file where the folder should be: the save fails and says so.
+    std::ofstream(dir.path() / "blocker") << "x";
+    EXPECT_FALSE(savePng(sample(), (dir.path() / "blocker" / "shot.png").string()));
+    EXPECT_EQ(readAll(dir.path() / "blocker"), "x");
+    EXPECT_TRUE(log.contains(LogLevel::Error, "savePng"));
+
+    auto empty = Sprite::fromImage(nullptr);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size(), (Vector2{0, 0}));
+}

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <locale>
+
+#include "engine/core/Engine.h"
+#include "engine/io/Prefs.h"
+#include "engine/services/Analytics.h"
+#include "state/BuiltInSongLists.h"
+#include "state/GameConfig.h"
+#include "state/RemoteConfig.h"
+
+using engine::Color;
+
+namespace {
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    RemoteConfigTest() {
+        GameConfig::restoreInitialValues();
+        RemoteConfig::instance = nullptr;
+        RemoteConfig::editorMode = false;
+        app.setService(prefs);
+        app.setService<engine::Analytics>(analytics);
+    }
+    ~RemoteConfigTest() override {
+        app.world().destroyAll();
+        RemoteConfig::instance = nullptr;
+        GameConfig::restoreInitialValues();
+    }
+
+    // One service delivery for one key, applied the way the running game applies it.
+    void deliver(const std::string& key, const std::string& text) {
+        analytics->remote[key] = text;
+        analytics->ready = true;
+        RemoteConfig::LoadNewConfig();
+    }
+
+    RemoteConfig* createComponent() {
+        auto* go = engine::GameObject::create("RemoteConfig");
+        return go->addComponent<RemoteConfig>();
+    }
+
+    engine::App app;
+    std::shared_ptr<engine::Prefs> prefs = std::make_shared<engine::Prefs>("");
+    std::shared_ptr<engine::FakeAnalytics> analytics = std::make_shared<engine::FakeAnalytics>();
+};
+
+Color initialMain() { return Color::rgb255(160, 221, 255); }
+
+struct ValueCase {
+    const char* key;
+    const char* text;
+    std::function<bool()> holds;
+    bool refusedWithWarning;
+};
+
+TEST_F(RemoteConfigTest, DeliveredValuesAreParsedAndUnusableOnesRefused) {
+    using G = GameConfig;
+    const std::vector<ValueCase> cases = {
+        {"MAXHEL", "40", [] { return G::maxHealth == 40; }, false},
+        {"MAXHEL", " 41 ", [] { return G::maxHealth == 41; }, false},
+        {"NATUSONG", "+5", [] { return G::numAdsToUnlockSong == 5; }, false},
+        {"MAXHEL", "0", [] { return G::maxHealth == 30; }, true},
+        {"MAXHEL", "-4", [] { return G::maxHealth == 30; }, true},
+        {"MAXHEL", "99999999999", [] { return G::maxHealth == 30; }, false},
+        {"MAXHEL", "4O", [] { return G::maxHealth == 30; }, false},
+        {"MAXHEL", "4.5", [] { return G::maxHealth == 30; }, false},
+        {"MAXHLNC", "0", [] { return G::maxLongNoteLength == 3; }, true},
+        {"NUMBCFCHAR", "0", [] { return G::beatsPerFocusChange == 4; }, true},
+        {"HDCSAM", "-2", [] { return G::healthDecreaseAmount == 2; }, true},
+        {"DBSPEED", "9.5", [] { return G::defaultBoxSpeed == 9.5f; }, false},
+        {"DBSPEED", "0", [] { return G::defaultBoxSpeed == 8.f; }, true},
+        {"DBSPEED", "-1", [] { return G::defaultBoxSpeed == 8.f; }, true},
+        {"DBSPEED", "nan", [] { return G::defaultBoxSpeed == 8.f; }, true},
+        {"DBSPEED", "inf", [] { return G::defaultBoxSpeed == 8.f; }, true},
+        {"DBSIZE", "0", [] { return G::defaultBoxSize == 1.6f; }, true},
+        {"OBOXT", "0", [] { return G::boxTouchOffset == 1.f; }, true},
+        {"OBOXT", "2.5", [] { return G::boxTouchOffset == 2.5f; }, false},
+        {"OBOXT", "2,5", [] { return G::boxTouchOffset == 1.f; }, false},
+        {"LINEPOSY", "-3.25", [] { return G::linePositionY == -3.25f; }, false},
+        {"DTPMUSIC", "1e-2", [] { return G::delayTimePlayMusic == 0.01f; }, false},
+        {"maColor", "#FF0000", [] { return G::mainColor == Color(1, 0, 0, 1); }, false},
+        {"disColor", "#0f08", [] { return G::disableColor == Color(0, 1, 0, 0x88 / 255.f); }, false},
+        {"buColor", "#10203040",
+         [] { return G::buttonColor == Color::rgb255(0x10, 0x20, 0x30, 0x40); }, false},
+        {"maColor", "#GG0000", [&] { return G::mainColor == initialMain(); }, false},
+        {"maColor", "red", [&] { return G::mainColor == initialMain(); }, false},
+        {"maColor", "#FF00", [&] { return G::mainColor == Color(1, 1, 0, 0); }, false},
+        {"maColor", "#FF000", [&] { return G::mainColor == initialMain(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = \"" + c.text + "\"");
+        GameConfig::restoreInitialValues();
+        analytics->remote.clear();
+        engine::LogCapture log;
+        deliver(c.key, c.text);
+        EXPECT_TRUE(c.holds());
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, std::string("remote ") + c.key), c.refusedWithWarning);
+        EXPECT_EQ(prefs->getString(c.key), c.text) << "the delivered text is cached as it came";
+    }
+}
+
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(RemoteConfigTest, NumbersReadTheSameUnderACommaDecimalLocale) {
+    // Whatever the user's locale says, "2.5" is two and a half and "1.000" is not a thousand.
+    const std::string oldC = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "vi_VN.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) break;
+    const std::locale oldCpp = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+
+    deliver("OBOXT", "2.5");
+    deliver("MAXHEL", "1.000");
+    EXPECT_EQ(GameConfig::boxTouchOffset, 2.5f);
+    EXPECT_EQ(GameConfig::maxHealth, 30);
+
+    std::locale::global(oldCpp);
+    std::setlocale(LC_ALL, oldC.c_str());
+}
+
+TEST_F(RemoteConfigTest, UnparsableFloatKeepsFieldWithoutLogLine) {
+    engine::LogCapture log;
+    deliver("DBSPEED", "abc");
+    EXPECT_EQ(GameConfig::defaultBoxSpeed, 8.f);
+    EXPECT_FALSE(log.contains("DBSPEED"));
+    deliver("DBSPEED", "9");
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "DBSPEED = 9"));
+}
+
+TEST_F(RemoteConfigTest, RedMainColourLeavesDerivedVariantsAlone) {
+    const Color bright = GameConfig::brightColor, dark = GameConfig::darkColor;
+    EXPECT_FLOAT_EQ(bright.r, 300 / 255.f);  // not clamped
+    EXPECT_FLOAT_EQ(dark.g, 151 / 255.f);
+    deliver("maColor", "#FF0000");
+    EXPECT_EQ(GameConfig::mainColor, Color(1, 0, 0, 1));
+    EXPECT_EQ(GameConfig::brightColor, bright);
+    EXPECT_EQ(GameConfig::darkColor, dark);
+}
+
+TEST_F(RemoteConfigTest, FirstLaunchAppliesDeliveredValuesOnceReadyAndNextRunFromCache) {
+    analytics->remote["MAXHEL"] = "40";
+    auto* rc = createComponent();
+    ASSERT_EQ(RemoteConfig::instance, rc);
+    app.runFrames(3);
+    EXPECT_EQ(GameConfig::maxHealth, 30) << "nothing applies before the service is ready";
+    EXPECT_FALSE(rc->remoteLoaded);
+    EXPECT_EQ(prefs->getString("MAXHEL"), "");
+
+    analytics->setReady(true);
+    app.step();
+    EXPECT_TRUE(rc->remoteLoaded);
+    EXPECT_EQ(GameConfig::maxHealth, 40);
+    EXPECT_EQ(prefs->getString("MAXHEL"), "40");
+
+    // The next run of the application: same store, service not ready yet.
+    app.world().destroyAll();
+    RemoteConfig::instance = nullptr;
+    GameConfig::restoreInitialValues();
+    analytics->ready = false;
+    analytics->remote.clear();
+    createComponent();
+    EXPECT_EQ(GameConfig::maxHealth, 40) << "the cached text applies at creation";
+}
+
+TEST_F(RemoteConfigTest, EmptyDeliveryClearsTheCacheButKeepsTheValue) {
+    prefs->setString("MAXHEL", "40");
+    createComponent();
+    EXPECT_EQ(GameConfig::maxHealth, 40);
+    analytics->setReady(true);  // delivers nothing for MAXHEL
+    app.step();
+    EXPECT_TRUE(prefs->hasKey("MAXHEL"));
+    EXPECT_EQ(prefs->getString("MAXHEL", "x"), "");
+    EXPECT_EQ(GameConfig::maxHealth, 40);
+}
+
+TEST_F(RemoteConfigTest, SecondComponentRemovesItself) {
+    auto* first = createComponent();
+    auto* go2 = engine::GameObject::create("RemoteConfig2");
+    engine::Ref<engine::GameObject> second(go2);
+    go2->addComponent<RemoteConfig>();
+    app.step();
+    EXPECT_EQ(RemoteConfig::instance, first);
+    EXPECT_FALSE(second);
+}
+
+TEST_F(RemoteConfigTest, LongKeyIsReportedAndStillUsed) {
+    analytics->remote["ABCDEFGHIJKLM"] = "7";
+    analytics->ready = true;
+    engine::LogCapture log;
+    EXPECT_EQ(RemoteConfig::GetRemoteInt("ABCDEFGHIJKLM", 1), 7);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "ERROR : KEY IS NOT ALLOW THAN 12"));
+    EXPECT_EQ(RemoteConfig::GetRemoteInt("ABCDEFGHIJKL", 1), 1);
+    EXPECT_EQ(log.count("ERROR : KEY IS NOT ALLOW THAN 12"), 1);
+}
+
+TEST_F(RemoteConfigTest, EditorOverrideOnlyInEditorMode) {
+    analytics->remote["OBOXT"] = "1.5";
+    analytics->ready = true;
+    EXPECT_EQ(RemoteConfig::GetRemoteFloat("OBOXT", 1.f), 1.5f);
+    RemoteConfig::editorMode = true;
+    EXPECT_EQ(RemoteConfig::GetRemoteFloat("OBOXT", 1.f), 2.5f);
+}
+
+TEST(GameConfigTest, LinksAndBuiltInIds) {
+    EXPECT_EQ(GameConfig::defaultLastSongId, BuiltInSongLists::listSongIds.at(0));
+    EXPECT_EQ(GameConfig::shareText, "Come play this piano game : Perfect");
+    const std::string host = GameConfig::storeHost();
+    EXPECT_EQ(GameConfig::storeLink, "https://" + host + "/store/apps/details?id=com.lumora.balladlane");
+    EXPECT_EQ(GameConfig::developerPageLink.rfind("https://" + host + "/store/apps/dev?id=", 0), 0u);
+}
+
+TEST(GameConfigTest, StoreSettingsFollowTheEnvironmentWhenUsable) {
+    const std::string builtIn = GameConfig::storeHost();
+    ::setenv("BALLAD_STORE_HOST", "store.example.test:8443", 1);
+    EXPECT_EQ(GameConfig::storeHost(), "store.example.test:8443");
+    ::setenv("BALLAD_STORE_HOST", "evil.test/path?x=", 1);
+    engine::LogCapture log;
+    EXPECT_EQ(GameConfig::storeHost(), builtIn);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "BALLAD_STORE_HOST"));
+    ::unsetenv("BALLAD_STORE_HOST");
+    ::setenv("BALLAD_DEVELOPER_ID", "Some+Maker", 1);
+    EXPECT_EQ(GameConfig::developerId(), "Some+Maker");
+    ::unsetenv("BALLAD_DEVELOPER_ID");
+}
+
+}  // namespace

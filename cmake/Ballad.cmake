@@ -35,7 +35,7 @@ function(ballad_tests)
     target_link_libraries(${tname} PRIVATE test_support GTest::gtest_main)
     target_compile_definitions(${tname} PRIVATE BALLAD_BUILD_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${tname} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "BALLAD_ASSETS=${CMAKE_BINARY_DIR}/assets")
+      PROPERTIES TIMEOUT 120 ENVIRONMENT "BALLAD_ASSETS=${CMAKE_BINARY_DIR}/assets")
   endforeach()
 endfunction()
 

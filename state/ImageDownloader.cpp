@@ -42,9 +42,7 @@ std::optional<std::string> ImageDownloader::resolve(const std::string& path) {
         engine::Log::error("no data folder set up for " + path);
         return std::nullopt;
     }
-    auto full = paths->resolve(path);
-    if (!full) engine::Log::warning("path refused, it would leave the data folder: " + path);
-    return full;
+    return paths->resolve(path);  // warns itself when it refuses
 }
 
 bool ImageDownloader::isFileExist(const std::string& path) {

@@ -89,4 +89,13 @@ void dontDestroyOnLoad(GameObject* object) {
     root->gameObject()->sceneId_ = World::kPersistentScene;
 }
 
+int GameObject::childObjectCount() const { return transform_ ? transform_->childCount() : 0; }
+
+GameObject* GameObject::childObject(int index) const { return transform_->getChild(index)->gameObject(); }
+
+GameObject* GameObject::parentObject() const {
+    Transform* p = transform_ ? transform_->parent() : nullptr;
+    return p ? p->gameObject() : nullptr;
+}
+
 }  // namespace engine

@@ -57,6 +57,10 @@ private:
     explicit GameObject(std::string name);
     Component* attach(std::unique_ptr<Component> c);
     void refreshActiveInHierarchy(bool parentActive);
+    // Hierarchy walks for the templates above, so they need no complete Transform.
+    int childObjectCount() const;
+    GameObject* childObject(int index) const;
+    GameObject* parentObject() const;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -119,8 +123,8 @@ template <class T>
 T* GameObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (auto* t = getComponent<T>()) return t;
-    for (int i = 0; i < transform_->childCount(); ++i)
-        if (auto* t = transform_->getChild(i)->gameObject()->template getComponentInChildren<T>(includeInactive))
+    for (int i = 0, n = childObjectCount(); i < n; ++i)
+        if (auto* t = childObject(i)->template getComponentInChildren<T>(includeInactive))
             return t;
     return nullptr;
 }
@@ -130,16 +134,16 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
     for (auto* t : getComponents<T>()) out.push_back(t);
-    for (int i = 0; i < transform_->childCount(); ++i)
-        for (auto* t : transform_->getChild(i)->gameObject()->template getComponentsInChildren<T>(includeInactive))
+    for (int i = 0, n = childObjectCount(); i < n; ++i)
+        for (auto* t : childObject(i)->template getComponentsInChildren<T>(includeInactive))
             out.push_back(t);
     return out;
 }
 
 template <class T>
 T* GameObject::getComponentInParent() const {
-    for (Transform* t = transform_; t; t = t->parent())
-        if (auto* c = t->gameObject()->template getComponent<T>()) return c;
+    for (const GameObject* g = this; g; g = g->parentObject())
+        if (auto* c = g->template getComponent<T>()) return c;
     return nullptr;
 }
 

@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 // Larger pictures are refused rather than allocated: a forged header must not eat the memory.
-constexpr uint64_t kMaxPixels = uint64_t(16384) * 16384;
+constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); }
 
@@ -108,7 +108,7 @@ std::optional<Image> decodePng(std::string_view bytes, const char* what) {
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     try {
-        image.rgba.resize(PNG_IMAGE_SIZE(png));
+        image.rgba.resize(static_cast<size_t>(png.width) * png.height * 4);
     } catch (const std::bad_alloc&) {
         Log::error("decodePng: " + label(what) + ": out of memory");
         png_image_free(&png);

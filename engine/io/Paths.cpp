@@ -63,7 +63,7 @@ Paths::Paths(std::string dataDir, std::string assetsDir)
 
 std::string Paths::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory spec says relative values are to be ignored.
+    // XDG: a relative value is to be ignored.
     if (xdg && xdg[0] == '/') return trimTrailingSlashes(xdg) + "/ballad-lane";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return trimTrailingSlashes(home) + "/.local/share/ballad-lane";

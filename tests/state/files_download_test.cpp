@@ -39,6 +39,7 @@ public:
             res.status = 404;
             res.set_content("gone", "text/plain");
         });
+        svr_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         port = svr_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { svr_.listen_after_bind(); });
     }

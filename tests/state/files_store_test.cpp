@@ -80,7 +80,7 @@ TEST_F(FileStoreTest, FailedSaveIsReportedAndKeepsTheOldFile) {
 
 TEST_F(FileStoreTest, PathsThatLeaveTheDataFolderAreRefused) {
     std::ofstream(dir.path() / "outside.json") << "secret";
-    const std::vector<std::string> bad = {"../outside.json", "a/../../outside.json", "..", std::string("a\0b", 3),
+    const std::vector<std::string> bad = {"../outside.json", "a/../../outside.json", "../..", std::string("a\0b", 3),
                                           "a\\..\\..\\outside.json"};
     for (const auto& path : bad) {
         SCOPED_TRACE(path);

@@ -30,6 +30,22 @@ std::string readAll(const std::filesystem::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The same picture claiming a huge size in its header, with a valid checksum.
+std::string withSize(std::string png, uint32_t w, uint32_t h) {
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {  // chunk type and data of the header chunk
+        crc ^= static_cast<uint8_t>(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
+}
+
 }  // namespace
 
 TEST(Image, PixelsOutsideThePictureAreIgnored) {
@@ -86,7 +102,9 @@ TEST(Image, BrokenBytesAreNotAPicture) {
         {"half", good.substr(0, good.size() / 2)},
         {"no end", good.substr(0, good.size() - 20)},
         {"flipped byte", flipped},
+        {"forged huge size", withSize(good, 100000, 100000)},
     };
+    ASSERT_TRUE(decodePng(withSize(good, 3, 2)));  // the forging itself keeps a valid file
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;

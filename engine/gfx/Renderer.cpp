@@ -1,0 +1,384 @@
+#include "engine/gfx/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+
+namespace engine {
+
+namespace {
+
+int ttfUsers = 0;
+
+bool acquireTtf() {
+    if (ttfUsers == 0 && TTF_Init() != 0) {
+        Log::error(std::string("text: font engine failed to start: ") + TTF_GetError());
+        return false;
+    }
+    ++ttfUsers;
+    return true;
+}
+
+void releaseTtf() {
+    if (ttfUsers > 0 && --ttfUsers == 0) TTF_Quit();
+}
+
+SDL_Color toSdl(Color c) {
+    auto u = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.f)); };
+    return {u(c.r), u(c.g), u(c.b), u(c.a)};
+}
+
+// Line textures are keyed by font and text; a long session of changing texts is bounded.
+constexpr size_t kMaxLineTextures = 768;
+
+}  // namespace
+
+Texture::~Texture() {
+    if (handle_ && !alive_.expired()) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
+}
+
+struct Renderer::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // software output only
+    SDL_Window* window = nullptr;
+    bool ttf = false;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+    std::string fontFiles[2];
+    bool fontWarned = false;
+    std::map<std::pair<int, int>, TTF_Font*> fonts;  // (bold, pixel size)
+
+    struct CachedImage {
+        std::weak_ptr<const Image> image;
+        std::shared_ptr<Texture> texture;
+    };
+    std::unordered_map<const Image*, CachedImage> images;
+
+    struct LineKey {
+        int bold;
+        int px;
+        std::string text;
+        bool operator==(const LineKey&) const = default;
+    };
+    struct LineKeyHash {
+        size_t operator()(const LineKey& k) const {
+            return std::hash<std::string>()(k.text) ^ (size_t(k.px) << 1) ^ size_t(k.bold);
+        }
+    };
+    std::unordered_map<LineKey, std::shared_ptr<Texture>, LineKeyHash> lines;
+
+    ~Impl() {
+        lines.clear();
+        images.clear();
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
+        alive.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttf) releaseTtf();
+    }
+
+    TTF_Font* font(bool bold, int px) {
+        px = std::clamp(px, 1, 1024);
+        auto key = std::make_pair(bold ? 1 : 0, px);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        const std::string& file = fontFiles[bold ? 1 : 0].empty() ? fontFiles[0] : fontFiles[bold ? 1 : 0];
+        TTF_Font* f = nullptr;
+        if (ttf && !file.empty()) f = TTF_OpenFont(file.c_str(), px);
+        if (!f) {
+            if (!fontWarned) {
+                Log::warning("text: no usable font (" + (file.empty() ? std::string("none set") : file) +
+                             "); texts are not drawn");
+                fontWarned = true;
+            }
+            return nullptr;
+        }
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        fonts[key] = f;
+        return f;
+    }
+
+    std::shared_ptr<Texture> makeTexture(SDL_Texture* t, int w, int h) {
+        auto tex = std::shared_ptr<Texture>(new Texture());
+        tex->handle_ = t;
+        tex->width_ = w;
+        tex->height_ = h;
+        tex->alive_ = alive;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return tex;
+    }
+
+    std::shared_ptr<Texture> lineTexture(bool bold, int px, const std::string& text) {
+        LineKey key{bold ? 1 : 0, px, text};
+        if (auto it = lines.find(key); it != lines.end()) return it->second;
+        TTF_Font* f = font(bold, px);
+        if (!f || text.empty()) return nullptr;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) return nullptr;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        int w = s->w, h = s->h;
+        SDL_FreeSurface(s);
+        if (!t) return nullptr;
+        if (lines.size() >= kMaxLineTextures) lines.clear();
+        auto tex = makeTexture(t, w, h);
+        lines.emplace(std::move(key), tex);
+        return tex;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::createSoftware(int w, int h) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!r->impl_->surface) {
+        Log::error(std::string("render: no drawing surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->impl_->renderer = SDL_CreateSoftwareRenderer(r->impl_->surface);
+    if (!r->impl_->renderer) {
+        Log::error(std::string("render: no software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
+    r->impl_->ttf = acquireTtf();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    r->impl_->window = window;
+    r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->impl_->renderer) r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->impl_->renderer) {
+        Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
+    r->impl_->ttf = acquireTtf();
+    return r;
+}
+
+void Renderer::setFontFiles(std::string regular, std::string bold) {
+    for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
+    impl_->fonts.clear();
+    impl_->lines.clear();
+    impl_->fontFiles[0] = std::move(regular);
+    impl_->fontFiles[1] = std::move(bold);
+    impl_->fontWarned = false;
+}
+
+void Renderer::setReferenceSize(Vector2 size) {
+    if (size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y)) reference_ = size;
+}
+
+Vector2 Renderer::outputSize() const {
+    int w = 0, h = 0;
+    if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return {float(w), float(h)};
+}
+
+Rect Renderer::viewport() const {
+    Vector2 out = outputSize();
+    if (out.x <= 0 || out.y <= 0) return {0, 0, 0, 0};
+    float s = std::min(out.x / reference_.x, out.y / reference_.y);
+    float w = reference_.x * s, h = reference_.y * s;
+    return {(out.x - w) / 2, (out.y - h) / 2, w, h};
+}
+
+Vector2 Renderer::screenToCanvas(Vector2 pixel) const {
+    Rect vp = viewport();
+    if (vp.width <= 0) return {0, 0};
+    float s = vp.width / reference_.x;
+    return {(pixel.x - vp.x) / s, reference_.y - (pixel.y - vp.y) / s};
+}
+
+Vector2 Renderer::canvasToScreen(Vector2 p) const {
+    Rect vp = viewport();
+    float s = vp.width / reference_.x;
+    return {vp.x + p.x * s, vp.y + (reference_.y - p.y) * s};
+}
+
+void Renderer::beginFrame(Color clear) {
+    SDL_Renderer* r = impl_->renderer;
+    if (!r) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    Rect vp = viewport();
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_FRect fr{vp.x, vp.y, vp.width, vp.height};
+    SDL_RenderFillRectF(r, &fr);
+}
+
+void Renderer::present() {
+    if (impl_->renderer && impl_->window) SDL_RenderPresent(impl_->renderer);
+}
+
+void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint) {
+    SDL_Renderer* r = impl_->renderer;
+    if (!r || tint.a <= 0.f) return;
+    SDL_Color c = toSdl(tint);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p = canvasToScreen(corners[i]);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        v[i].position = {p.x, p.y};
+        v[i].color = c;
+        v[i].tex_coord = {uv ? uv[i].x : 0.f, uv ? uv[i].y : 0.f};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r, texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr, v, 4, indices, 6);
+}
+
+void Renderer::fillRect(const Rect& rc, Color color) {
+    Vector2 q[4] = {{rc.x, rc.y}, {rc.xMax(), rc.y}, {rc.xMax(), rc.yMax()}, {rc.x, rc.yMax()}};
+    drawQuad(q, nullptr, nullptr, color);
+}
+
+void Renderer::drawTexture(const Texture* texture, const Rect& dst, Rect uv, Color tint) {
+    Vector2 q[4] = {{dst.x, dst.y}, {dst.xMax(), dst.y}, {dst.xMax(), dst.yMax()}, {dst.x, dst.yMax()}};
+    // uv rect is top-left origin: the quad's bottom edge samples uv.yMax.
+    Vector2 t[4] = {{uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}, {uv.x, uv.y}};
+    drawQuad(q, texture, t, tint);
+}
+
+namespace {
+
+float measure(TTF_Font* f, const std::string& s) {
+    if (s.empty() || !f) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return float(w);
+}
+
+}  // namespace
+
+TextLayout Renderer::layoutText(std::string_view text, const TextStyle& style, float boxWidth) {
+    TextLayout out;
+    int px = std::max(1, int(std::lround(style.fontSize)));
+    TTF_Font* f = impl_->font(style.bold, px);
+    if (!f) return out;
+    out.lineHeight = float(TTF_FontLineSkip(f)) * style.lineSpacing;
+
+    auto pushLine = [&](std::string line) {
+        out.lineWidths.push_back(measure(f, line));
+        out.lines.push_back(std::move(line));
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string para(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (!style.wrap || boxWidth <= 0 || measure(f, para) <= boxWidth) {
+            pushLine(para);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t sp = para.find(' ', i);
+                std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                std::string trial = line.empty() ? word : line + " " + word;
+                if (!line.empty() && measure(f, trial) > boxWidth) {
+                    pushLine(line);
+                    line = word;
+                } else {
+                    line = trial;
+                }
+                if (sp == std::string::npos) break;
+                i = sp + 1;
+            }
+            pushLine(line);
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    float w = 0;
+    for (float lw : out.lineWidths) w = std::max(w, lw);
+    out.size = {w, out.lineHeight * float(out.lines.size())};
+    return out;
+}
+
+void Renderer::drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation, Vector2 scale) {
+    if (text.empty() || style.color.a <= 0.f || !impl_->renderer) return;
+    TextLayout layout = layoutText(text, style, scale.x != 0 ? box.width / std::abs(scale.x) : box.width);
+    if (layout.lines.empty()) return;
+    Rect vp = viewport();
+    float outScale = vp.width / reference_.x;
+    int px = std::max(1, int(std::lround(style.fontSize * std::abs(scale.y) * outScale)));
+    float sx = scale.x, sy = scale.y;
+    int col = int(style.alignment) % 3;  // 0 left, 1 centre, 2 right
+    int row = int(style.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+    float blockH = layout.size.y * std::abs(sy);
+    float top = row == 0 ? box.yMax() : row == 1 ? box.center().y + blockH / 2 : box.y + blockH;
+    Vector2 c = box.center();
+    float cs = std::cos(rotation), sn = std::sin(rotation);
+    auto rot = [&](Vector2 p) {
+        Vector2 d = p - c;
+        return Vector2{c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
+    };
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        auto tex = impl_->lineTexture(style.bold, px, layout.lines[i]);
+        if (!tex) continue;
+        float w = float(tex->width()) / outScale;
+        float h = float(tex->height()) / outScale;
+        float lineTop = top - float(i) * layout.lineHeight * std::abs(sy);
+        float left = col == 0 ? box.x : col == 1 ? c.x - w / 2 : box.xMax() - w;
+        (void)sx;
+        Vector2 q[4] = {rot({left, lineTop - h}), rot({left + w, lineTop - h}), rot({left + w, lineTop}),
+                        rot({left, lineTop})};
+        Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        drawQuad(q, tex.get(), uv, style.color);
+    }
+}
+
+std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& image) {
+    if (!image || image->empty() || !impl_->renderer) return nullptr;
+    auto it = impl_->images.find(image.get());
+    if (it != impl_->images.end()) {
+        if (auto alive = it->second.image.lock(); alive == image) return it->second.texture;
+        impl_->images.erase(it);  // a new picture at a freed address
+    }
+    if (impl_->images.size() > 256) {
+        for (auto i = impl_->images.begin(); i != impl_->images.end();)
+            i = i->second.image.expired() ? impl_->images.erase(i) : std::next(i);
+    }
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image->width, image->height);
+    if (!t) {
+        Log::warning(std::string("render: texture upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image->rgba.data(), image->width * 4);
+    auto tex = impl_->makeTexture(t, image->width, image->height);
+    impl_->images[image.get()] = {image, tex};
+    return tex;
+}
+
+void Renderer::dropTexture(const Image* image) { impl_->images.erase(image); }
+
+Image Renderer::capture() const {
+    Image img;
+    Vector2 out = outputSize();
+    img.width = int(out.x);
+    img.height = int(out.y);
+    img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
+    if (img.width <= 0 || !impl_->renderer) return img;
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0)
+        Log::warning(std::string("render: capture failed: ") + SDL_GetError());
+    return img;
+}
+
+size_t Renderer::cachedTextures() const { return impl_->images.size() + impl_->lines.size(); }
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/gfx/Image.h"
+
+namespace engine {
+
+class Font;
+
+// A picture uploaded to the renderer. Made and cached by Renderer::texture().
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    friend class Renderer;
+    Texture() = default;
+    void* handle_ = nullptr;  // SDL_Texture
+    std::weak_ptr<int> alive_;  // the renderer that owns it
+    int width_ = 0;
+    int height_ = 0;
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+struct TextStyle {
+    float fontSize = 40;  // canvas units
+    bool bold = false;
+    Color color = Color::white();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1.f;
+};
+
+struct TextLayout {
+    std::vector<std::string> lines;
+    std::vector<float> lineWidths;  // canvas units
+    float lineHeight = 0;
+    Vector2 size{0, 0};             // the block's width and height in canvas units
+};
+
+// Draws in the reference canvas (default 1080x1920; origin bottom-left, y up), scaled to the
+// output and letterboxed. The window backend presents it; the headless one draws into a software
+// surface only when a picture is asked for, so both give the same pixels.
+class Renderer {
+public:
+    // Software renderer into its own RGBA surface of w x h pixels.
+    static std::unique_ptr<Renderer> createSoftware(int w, int h);
+    // Accelerated (or software fallback) renderer on an SDL_Window*.
+    static std::unique_ptr<Renderer> createForWindow(void* sdlWindow);
+    ~Renderer();
+
+    // Fonts from the packaged assets ("fonts/NotoSans-Regular.ttf", "fonts/NotoSans-Bold.ttf").
+    // Without a font, text draws nothing and measures as empty (logged once).
+    void setFontFiles(std::string regular, std::string bold);
+
+    void setReferenceSize(Vector2 size);
+    Vector2 referenceSize() const { return reference_; }
+    Vector2 outputSize() const;
+    // The canvas area in output pixels (letterboxed; top-left origin).
+    Rect viewport() const;
+    // Output pixel (top-left origin) to canvas point, and back.
+    Vector2 screenToCanvas(Vector2 pixel) const;
+    Vector2 canvasToScreen(Vector2 point) const;
+
+    void beginFrame(Color clear = Color::black());
+    void present();  // window only; software output keeps the pixels for capture()
+
+    // Corners in canvas units, in order bottom-left, bottom-right, top-right, top-left.
+    // uv of the same corners in 0..1 of the texture (top-left origin). Null texture: flat colour.
+    void drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint);
+    void fillRect(const Rect& r, Color color);
+    void drawTexture(const Texture* texture, const Rect& dst, Rect uv, Color tint);
+
+    TextLayout layoutText(std::string_view text, const TextStyle& style, float boxWidth);
+    // Text inside a box (canvas units), aligned and wrapped by the style; `rotation` in radians
+    // around the box centre; `scale` multiplies the glyph size (object scale).
+    void drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation = 0,
+                  Vector2 scale = {1, 1});
+
+    // The texture of a picture (cached by the picture; a new picture uploads once).
+    std::shared_ptr<Texture> texture(const std::shared_ptr<const Image>& image);
+    void dropTexture(const Image* image);
+
+    // The last drawn frame.
+    Image capture() const;
+
+    size_t cachedTextures() const;
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Vector2 reference_{1080, 1920};
+};
+
+}  // namespace engine

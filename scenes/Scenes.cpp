@@ -1,8 +1,35 @@
 #include "scenes/Scenes.h"
 
-#include "engine/core/App.h"
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "state/GameStatic.h"
+#include "state/LevelController.h"
+#include "state/SongData.h"
+
+namespace {
+
+// One catalogue for the run: the level controller outlives scenes and the game state of each
+// scene points at the same list.
+std::shared_ptr<SongData> catalogue() {
+    static std::weak_ptr<SongData> shared;
+    if (auto s = shared.lock()) return s;
+    auto s = std::make_shared<SongData>(SongData::load());
+    shared = s;
+    return s;
+}
+
+}  // namespace
 
 void registerScenes(engine::App& app) {
-    // The start-up scene; its loading screen is assembled here once the framework provides it.
-    app.scenes().registerScene("Boot", [] {});
+    // The start-up scene: the run state (kept across loads) and the game state over the store.
+    app.scenes().registerScene("Boot", [] {
+        auto songs = catalogue();
+        if (!LevelController::ins) {
+            auto* level = engine::GameObject::create("LevelController");
+            level->addComponent<LevelController>(songs);
+            engine::dontDestroyOnLoad(level);
+        }
+        engine::GameObject::create("GameStatic")->addComponent<GameStatic>(songs);
+    });
 }

@@ -42,6 +42,8 @@ public:
         svr_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
         port = svr_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { svr_.listen_after_bind(); });
+        // stop() before the loop runs would be lost and join() would hang.
+        while (!svr_.is_running()) std::this_thread::yield();
     }
     ~LoopbackServer() {
         svr_.stop();

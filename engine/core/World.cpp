@@ -159,31 +159,23 @@ void World::runStarts() {
     }
 }
 
-void World::updateAll() {
+// One pass of update or lateUpdate over the started, enabled behaviours.
+void World::runBehaviours(void (Component::*phase)()) {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         if (!go->activeInHierarchy_ || go->destroyRequested_) continue;
         for (size_t j = 0; j < go->components_.size(); ++j) {
             Component* c = go->components_[j].get();
             if (!c->started_ || !c->enabled_ || c->destroyRequested_ || !c->isBehaviour()) continue;
-            c->update();
+            (c->*phase)();
             if (!go->activeInHierarchy_) break;
         }
     }
 }
 
-void World::lateUpdateAll() {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
-        if (!go->activeInHierarchy_ || go->destroyRequested_) continue;
-        for (size_t j = 0; j < go->components_.size(); ++j) {
-            Component* c = go->components_[j].get();
-            if (!c->started_ || !c->enabled_ || c->destroyRequested_ || !c->isBehaviour()) continue;
-            c->lateUpdate();
-            if (!go->activeInHierarchy_) break;
-        }
-    }
-}
+void World::updateAll() { runBehaviours(&Component::update); }
+
+void World::lateUpdateAll() { runBehaviours(&Component::lateUpdate); }
 
 void World::quitAll() {
     for (size_t i = 0; i < objects_.size(); ++i) {

@@ -45,6 +45,7 @@ public:
     void setActiveScene(int id) { activeSceneId_ = id; }
 
 private:
+    void runBehaviours(void (Component::*phase)());
     void destroyNow(std::vector<GameObject*> roots);
     void destroyComponentNow(Component* c);
 

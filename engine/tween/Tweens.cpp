@@ -112,19 +112,7 @@ int Tweens::killTarget(const TweenId& target, bool complete) {
 }
 
 int Tweens::killAll(bool complete) {
-    ++updating_;
-    int hits = 0;
-    const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Tween* t = tweens_[i].get();
-        if (t->manager_ != this || !t->isActive()) continue;
-        ++hits;
-        t->kill(complete);
-    }
-    dirty_ = true;
-    --updating_;
-    purge();
-    return hits;
+    return forAll(false, [complete](Tween& t) { t.kill(complete); });
 }
 
 int Tweens::complete(const TweenId& idOrTarget) {
@@ -132,14 +120,20 @@ int Tweens::complete(const TweenId& idOrTarget) {
 }
 
 int Tweens::completeAll() {
+    return forAll(true, [](Tween& t) { t.complete(); });
+}
+
+template <class Fn>
+int Tweens::forAll(bool skipComplete, Fn fn) {
     ++updating_;
     int hits = 0;
+    // Tweens started by a callback during the walk wait for the next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         Tween* t = tweens_[i].get();
-        if (t->manager_ != this || !t->isActive() || t->isComplete()) continue;
+        if (t->manager_ != this || !t->isActive() || (skipComplete && t->isComplete())) continue;
         ++hits;
-        t->complete();
+        fn(*t);
     }
     dirty_ = true;
     --updating_;

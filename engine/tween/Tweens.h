@@ -45,6 +45,8 @@ private:
     void purge();
     template <class Fn>
     int forMatching(const TweenId& idOrTarget, bool targetOnly, Fn fn);
+    template <class Fn>
+    int forAll(bool skipComplete, Fn fn);
 
     App* app_;
     int system_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/io/Resources.h"
 #include "engine/services/DebugConsole.h"
 #include "framework/LoadingPort.h"
+#include "tests/state/SongFixtures.h"
 #include "state/BuiltInSongLists.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -19,18 +20,6 @@
 
 namespace {
 
-// Five songs in weeks 0, 0, 1, 1, 2; "tutorial" is the one unlocked by default.
-std::shared_ptr<SongData> fiveSongs() {
-    auto data = std::make_shared<SongData>();
-    const char* ids[] = {"tutorial", "s1", "s2", "s3", "s4"};
-    const int weeks[] = {0, 0, 1, 1, 2};
-    for (int i = 0; i < 5; ++i) {
-        Song s(ids[i], "", ids[i], "singer", false, false, true, true);
-        s.week = weeks[i];
-        data->listSong.push_back(s);
-    }
-    return data;
-}
 
 void touch(const std::filesystem::path& p) {
     std::filesystem::create_directories(p.parent_path());

@@ -3,24 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/DebugConsole.h"
+#include "tests/state/SongFixtures.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
 
 namespace {
 
-// Five songs in weeks 0, 0, 1, 1, 2.
-std::shared_ptr<SongData> weekFixture() {
-    auto data = std::make_shared<SongData>();
-    const char* ids[] = {"tutorial", "a", "b", "c", "d"};
-    const int weeks[] = {0, 0, 1, 1, 2};
-    for (int i = 0; i < 5; ++i) {
-        Song s(ids[i], "", ids[i], "singer", false, false, true, true);
-        s.week = weeks[i];
-        data->listSong.push_back(s);
-    }
-    return data;
-}
 
 struct CountingRound : RoundPort {
     int reloads = 0;
@@ -33,7 +22,7 @@ protected:
         GameConfig::restoreInitialValues();
         app.setService(std::make_shared<engine::Prefs>(""));
         app.setService(std::make_shared<engine::DebugConsole>());
-        lc = engine::GameObject::create("LevelController")->addComponent<LevelController>(weekFixture());
+        lc = engine::GameObject::create("LevelController")->addComponent<LevelController>(fiveSongs({"tutorial", "a", "b", "c", "d"}));
     }
     int weekUnlock() { return engine::Prefs::current().getInt("current-week-unlock", 0); }
     std::string currentId() {
@@ -150,7 +139,7 @@ TEST_F(LevelTest, DebugCommandsMoveTheIndexOrRefuse) {
     for (const char* name : {"cl", "nl", "cw", "cli"}) EXPECT_TRUE(console().hasCommand(name)) << name;
     EXPECT_EQ(console().description("cli"), "Change level id");
 
-    auto* gs = engine::GameObject::create("GameStatic")->addComponent<GameStatic>(weekFixture());
+    auto* gs = engine::GameObject::create("GameStatic")->addComponent<GameStatic>(fiveSongs({"tutorial", "a", "b", "c", "d"}));
     auto round = std::make_shared<CountingRound>();
     gs->gameController = PortRef<RoundPort>(round);
 
@@ -193,7 +182,7 @@ TEST_F(LevelTest, DebugCommandsMoveTheIndexOrRefuse) {
 TEST_F(LevelTest, OneInstanceSurvivesSceneLoads) {
     app.scenes().registerScene("Next", [] {});
     EXPECT_EQ(LevelController::ins.get(), lc);
-    auto* second = engine::GameObject::create("Another")->addComponent<LevelController>(weekFixture());
+    auto* second = engine::GameObject::create("Another")->addComponent<LevelController>(fiveSongs({"tutorial", "a", "b", "c", "d"}));
     engine::Ref<LevelController> secondRef(second);
     app.scenes().load("Next");
     app.step();

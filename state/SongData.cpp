@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 
 namespace {
@@ -100,6 +101,12 @@ bool SongData::loadFromJson(std::string_view text, std::string_view what) {
         // Every per-song key ends in the id, so an entry without one cannot be kept.
         if (s.id.empty()) {
             engine::Log::warning("Song catalogue " + name + ": entry " + std::to_string(i) + " has no id, skipped");
+            continue;
+        }
+        // Ids and file ids name files in the data folder and the assets.
+        if (!engine::Paths::isSafeFileName(s.id) || (!s.fileId.empty() && !engine::Paths::isSafeFileName(s.fileId))) {
+            engine::Log::warning("Song catalogue " + name + ": entry " + std::to_string(i) +
+                                 " has an id that is not a safe file name, skipped");
             continue;
         }
         if (!seen.insert(s.id).second) {

@@ -154,7 +154,10 @@ TEST_F(CatalogueFile, BadEntriesAreSkippedOrRepaired) {
         {"songName": "no id"},
         {"id": "a", "songName": "again"},
         {"id": "b", "week": 1, "speedMultiple": 0, "speedMultipleEasy": -2, "costAds": -4, "hasVocal": false},
-        {"id": "c", "week": "2", "IsOnline": true, "costAds": 3, "hasSongData": false}
+        {"id": "c", "week": "2", "IsOnline": true, "costAds": 3, "hasSongData": false},
+        {"id": "../x", "week": 2},
+        {"id": "d/e", "week": 2},
+        {"id": "f", "fileId": "..", "week": 2}
     ]})");
     engine::LogCapture log;
     SongData data = SongData::load();
@@ -184,6 +187,7 @@ TEST_F(CatalogueFile, BadEntriesAreSkippedOrRepaired) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "entry 1 is not an object"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "entry 2 has no id"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "duplicate id a"));
+    EXPECT_EQ(log.count("not a safe file name"), 3);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "speedMultiple out of range"));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "negative costAds"));
 }

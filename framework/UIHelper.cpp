@@ -8,13 +8,13 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIImage.h"
+#include "engine/ui/Image.h"
 #include "framework/CommonUtils.h"
 #include "framework/LoadingPort.h"
 
 using engine::Log;
 
-void UIHelper::fitImageToSprite(engine::UIImage* image) {
+void UIHelper::fitImageToSprite(engine::ui::Image* image) {
     if (!image || !image->sprite) {
         Log::warning("UIHelper.fitImageToSprite: no image or no sprite, left as it is");
         return;
@@ -42,10 +42,10 @@ struct Reply {
 };
 }  // namespace
 
-engine::Routine UIHelper::ImageLoad(engine::RawImage* _rawImage, std::string _imagePath,
+engine::Routine UIHelper::ImageLoad(engine::ui::RawImage* _rawImage, std::string _imagePath,
                                     std::function<void()> _completeCb, std::function<void()> _failCb,
                                     bool showLoading) {
-    engine::Ref<engine::RawImage> target(_rawImage);
+    engine::Ref<engine::ui::RawImage> target(_rawImage);
     auto* http = engine::App::get().service<engine::Http>();
     if (!http) {
         Log::error("UIHelper.ImageLoad: no web client, can't load " + _imagePath);
@@ -83,7 +83,7 @@ engine::Routine UIHelper::ImageLoad(engine::RawImage* _rawImage, std::string _im
     const float texW = static_cast<float>(picture->width);
     const float texH = static_cast<float>(picture->height);
     target->texture = std::make_shared<const engine::Image>(std::move(*picture));
-    auto* layout = target->getComponent<engine::LayoutElement>();
+    auto* layout = target->getComponent<engine::ui::LayoutElement>();
     auto* rt = dynamic_cast<engine::RectTransform*>(target->transform());
     if (layout && rt)
         layout->preferredHeight = rt->sizeDelta().x / texW * texH;

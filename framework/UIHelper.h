@@ -4,21 +4,21 @@
 
 #include "engine/core/Engine.h"
 
-namespace engine {
-class UIImage;
+namespace engine::ui {
+class Image;
 class RawImage;
-}  // namespace engine
+}  // namespace engine::ui
 
 class UIHelper {
 public:
     // Makes a wide sprite's image keep the sprite's proportions at the image's current width.
     // Square or tall sprites, or an image without a sprite, are left as they are.
-    static void fitImageToSprite(engine::UIImage* image);
+    static void fitImageToSprite(engine::ui::Image* image);
 
     // Downloads a PNG into the raw image and sizes its layout element to the picture's
     // proportions. Any failure (transport, undecodable bytes, an empty picture, a raw image gone
     // meanwhile) ends in _failCb.
-    static engine::Routine ImageLoad(engine::RawImage* _rawImage, std::string _imagePath,
+    static engine::Routine ImageLoad(engine::ui::RawImage* _rawImage, std::string _imagePath,
                                      std::function<void()> _completeCb, std::function<void()> _failCb,
                                      bool showLoading);
 

@@ -57,7 +57,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--help" || flag == "-h") {
             if (!noValue()) return std::nullopt;
             cl.help = true;
-        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--remote-config") {
+        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--remote-config" || flag == "--screenshot") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
                 error = flag + " needs a non-empty value";
@@ -65,6 +65,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             if (flag == "--data-dir") cl.dataDir = v;
             else if (flag == "--scene") cl.scene = v;
+            else if (flag == "--screenshot") cl.screenshotFile = v;
             else cl.remoteConfigFile = v;
         } else if (flag == "--seconds") {
             if (!value(v)) return std::nullopt;
@@ -72,6 +73,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--seconds needs a positive number of seconds, got '" + v + "'";
                 return std::nullopt;
             }
+            cl.secondsGiven = true;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseSeed(v, cl.seed)) {
@@ -90,7 +92,9 @@ std::string CommandLine::usage() {
     return "usage: ballad [flags]\n"
            "  --headless            run without a window on a virtual clock\n"
            "  --data-dir DIR        data folder (default $XDG_DATA_HOME/ballad-lane)\n"
-           "  --seconds N           virtual seconds to run (default 10)\n"
+           "  --seconds N           seconds to run: virtual when headless (default 10),\n"
+           "                        real in the window (default: until it is closed)\n"
+           "  --screenshot FILE     run headless for --seconds, then write one 540x960 frame as PNG\n"
            "  --seed N              random seed (default 1)\n"
            "  --scene NAME          first scene (default Boot)\n"
            "  --remote-config FILE  remote configuration values, a JSON object\n"

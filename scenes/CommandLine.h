@@ -9,10 +9,12 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     std::string dataDir;           // empty: the default data folder
-    double seconds = 10;           // virtual seconds to run
+    double seconds = 10;           // seconds to run (headless: virtual; window: real)
+    bool secondsGiven = false;     // the window runs until closed unless --seconds is given
     uint64_t seed = 1;
     std::string scene = "Boot";
     std::string remoteConfigFile;  // empty: <data>/remote-config.json
+    std::string screenshotFile;    // non-empty: run headless, then write one frame as PNG
 
     // Parses argv without the program name. None, with `error` set, for an unknown flag, a
     // missing value or a value that is not valid. Numbers are read the same in every locale.

@@ -2,15 +2,19 @@
 
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <ostream>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/headless/Screenshot.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/Services.h"
 #include "scenes/CommandLine.h"
 #include "scenes/Scenes.h"
+#include "scenes/TestCard.h"
 
 int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
@@ -23,16 +27,32 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << CommandLine::usage();
         return 0;
     }
-    if (!cl->headless) out << "ballad: no window backend in this build; running headless\n";
+    const bool screenshot = !cl->screenshotFile.empty();
+    const bool wantWindow = !cl->headless && !screenshot;
 
     int code = 0;
     try {
-        engine::AppConfig appConfig;
-        appConfig.seed = cl->seed;
-        appConfig.headless = true;
-        engine::App app(appConfig);
+        auto makeApp = [&](bool headless) {
+            engine::AppConfig appConfig;
+            appConfig.seed = cl->seed;
+            appConfig.headless = headless;
+            return std::make_unique<engine::App>(appConfig);
+        };
+        std::unique_ptr<engine::App> appHolder = makeApp(!wantWindow);
+        std::unique_ptr<engine::SdlBackend> window;
+        if (wantWindow) {
+            std::string why;
+            window = engine::SdlBackend::open(*appHolder, why);
+            if (!window) {
+                out << "ballad: " << why << "; running headless\n";
+                appHolder.reset();
+                appHolder = makeApp(true);
+            }
+        }
+        engine::App& app = *appHolder;
 
         registerScenes(app);
+        registerTestCard(app);
         if (!app.scenes().exists(cl->scene)) {
             err << "ballad: unknown scene '" << cl->scene << "'\n" << CommandLine::usage();
             return 2;
@@ -49,11 +69,22 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (!prefs.hasKey("first_run_at"))
                 prefs.setString("first_run_at", std::to_string(static_cast<long long>(std::time(nullptr))));
 
-            engine::HeadlessBackend backend(app);
-            app.scenes().load(cl->scene);
-            int frames = backend.runFor(cl->seconds);
+            int frames = 0;
+            if (window) {
+                app.scenes().load(cl->scene);
+                frames = window->run(cl->secondsGiven ? cl->seconds : 0);
+            } else {
+                engine::HeadlessBackend backend(app);
+                app.scenes().load(cl->scene);
+                frames = backend.runFor(cl->seconds);
+                if (screenshot && !engine::Screenshot::save(cl->screenshotFile)) {
+                    err << "ballad: could not write the screenshot " << cl->screenshotFile << "\n";
+                    code = 1;
+                }
+            }
             engine::Log::info("ran " + std::to_string(frames) + " frames in scene " + app.scenes().activeSceneName());
         }
+        window.reset();
     } catch (const std::exception& e) {
         err << "ballad: " << e.what() << "\n";
         code = 1;

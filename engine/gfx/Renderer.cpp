@@ -212,6 +212,7 @@ Vector2 Renderer::canvasToScreen(Vector2 p) const {
 void Renderer::beginFrame(Color clear) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
+    SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     Rect vp = viewport();
@@ -251,6 +252,23 @@ void Renderer::drawTexture(const Texture* texture, const Rect& dst, Rect uv, Col
     // uv rect is top-left origin: the quad's bottom edge samples uv.yMax.
     Vector2 t[4] = {{uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}, {uv.x, uv.y}};
     drawQuad(q, texture, t, tint);
+}
+
+void Renderer::setClip(const std::optional<Rect>& rc) {
+    SDL_Renderer* r = impl_->renderer;
+    if (!r) return;
+    if (!rc) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    Vector2 a = canvasToScreen({rc->x, rc->yMax()});
+    Vector2 b = canvasToScreen({rc->xMax(), rc->y});
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    // SDL takes an empty rect as "no clip"; one pixel off screen keeps "nothing shows".
+    SDL_Rect clip = (x1 > x0 && y1 > y0) ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(r, &clip);
 }
 
 namespace {

@@ -84,6 +84,8 @@ public:
     void drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint);
     void fillRect(const Rect& r, Color color);
     void drawTexture(const Texture* texture, const Rect& dst, Rect uv, Color tint);
+    // Limits drawing to a canvas rect until cleared with none (beginFrame clears it too).
+    void setClip(const std::optional<Rect>& canvasRect);
 
     TextLayout layoutText(std::string_view text, const TextStyle& style, float boxWidth);
     // Text inside a box (canvas units), aligned and wrapped by the style; `rotation` in radians

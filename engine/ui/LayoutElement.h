@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 
-namespace engine {
+namespace engine::ui {
 
 // Size wishes of a UI object for the layout groups; a negative value means "no wish".
 class LayoutElement : public Component {
@@ -10,6 +10,10 @@ public:
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
+
+    float min(int axis) const { return axis == 0 ? minWidth : minHeight; }
+    float preferred(int axis) const { return axis == 0 ? preferredWidth : preferredHeight; }
+    float flexible(int axis) const { return axis == 0 ? flexibleWidth : flexibleHeight; }
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -15,7 +15,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIImage.h"
+#include "engine/ui/Image.h"
 #include "framework/Coroutiner.h"
 #include "framework/LoadingPort.h"
 #include "framework/UIHelper.h"
@@ -56,7 +56,7 @@ TEST(UIHelper, FitImageToSpriteTable) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         auto* go = GameObject::createWith<RectTransform>("img");
         rectOf(go)->setSizeDelta({300, 80});
-        auto* img = go->addComponent<UIImage>();
+        auto* img = go->addComponent<ui::Image>();
         if (c.hasSprite) img->sprite = spriteOf(c.w, c.h);
         UIHelper::fitImageToSprite(img);
         EXPECT_EQ(rectOf(go)->sizeDelta(), c.want);
@@ -218,8 +218,8 @@ TEST(UIHelper, ImageLoadReportsEachOutcome) {
         app.setService(http);
         auto* go = GameObject::createWith<RectTransform>("raw");
         rectOf(go)->setSizeDelta({300, 10});
-        auto* raw = go->addComponent<RawImage>();
-        auto* layout = go->addComponent<LayoutElement>();
+        auto* raw = go->addComponent<ui::RawImage>();
+        auto* layout = go->addComponent<ui::LayoutElement>();
         int complete = 0, fail = 0;
         const int starts = LoadingPort::inertStarts(), ends = LoadingPort::inertEnds();
         Coroutiner::StartRoutine(UIHelper::ImageLoad(
@@ -247,7 +247,7 @@ TEST(UIHelper, ImageLoadReportsEachOutcome) {
 
 TEST(UIHelper, ImageLoadWithoutWebClientFails) {
     App app;
-    auto* raw = GameObject::createWith<RectTransform>("raw")->addComponent<RawImage>();
+    auto* raw = GameObject::createWith<RectTransform>("raw")->addComponent<ui::RawImage>();
     int fail = 0;
     Coroutiner::StartRoutine(UIHelper::ImageLoad(raw, "http://127.0.0.1:1/x.png", nullptr, [&] { ++fail; }, false));
     EXPECT_EQ(fail, 1);

@@ -1,0 +1,371 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr float kToFloat = 1.f / 32768.f;
+}
+
+Mixer* Mixer::current() {
+    App* app = App::current();
+    if (!app) return nullptr;
+    if (auto* m = app->service<Mixer>()) return m;
+    Log::info("audio: no device installed, using the headless mixer");
+    installAudio(*app, AudioConfig{});
+    return app->service<Mixer>();
+}
+
+Mixer::Mixer() = default;
+Mixer::~Mixer() = default;
+
+int64_t Mixer::clock() const {
+    std::lock_guard lock(mutex_);
+    return clock_;
+}
+
+double Mixer::playbackClock() const {
+    std::lock_guard lock(mutex_);
+    double c = heard_ ? heard_() : static_cast<double>(clock_);
+    return std::clamp(c, 0.0, static_cast<double>(clock_));
+}
+
+void Mixer::setPlaybackClock(std::function<double()> heard) {
+    std::lock_guard lock(mutex_);
+    heard_ = std::move(heard);
+}
+
+void Mixer::setMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    master_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : master_;
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
+Mixer::VoiceId Mixer::addVoice() {
+    std::lock_guard lock(mutex_);
+    VoiceId id = nextId_++;
+    voices_[id] = Voice{};
+    return id;
+}
+
+void Mixer::removeVoice(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    voices_.erase(id);
+}
+
+size_t Mixer::voiceCount() const {
+    std::lock_guard lock(mutex_);
+    return voices_.size();
+}
+
+Mixer::Voice* Mixer::find(VoiceId id) {
+    auto it = voices_.find(id);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+const Mixer::Voice* Mixer::find(VoiceId id) const {
+    auto it = voices_.find(id);
+    return it == voices_.end() ? nullptr : &it->second;
+}
+
+void Mixer::setClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) {
+        stopLocked(*v);
+        v->clip = std::move(clip);
+    }
+}
+
+std::shared_ptr<const AudioClip> Mixer::clip(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v ? v->clip : nullptr;
+}
+
+void Mixer::playLocked(Voice& v, int64_t at) {
+    if (!v.clip || v.clip->samples() == 0) return;
+    // Playing again restarts; a paused or stopped voice starts where its position stands.
+    if (v.state == State::Playing || v.state == State::Scheduled) v.pos = 0;
+    v.startAt = std::max(at, clock_);
+    v.state = v.startAt > clock_ ? State::Scheduled : State::Playing;
+    v.anchorClock = v.startAt;
+}
+
+void Mixer::pauseLocked(Voice& v) {
+    if (v.state == State::Playing || v.state == State::Scheduled) v.state = State::Paused;
+    v.shots.clear();
+}
+
+void Mixer::unPauseLocked(Voice& v) {
+    if (v.state != State::Paused) return;
+    v.state = State::Playing;
+    v.anchorClock = clock_;
+}
+
+void Mixer::stopLocked(Voice& v) {
+    v.state = State::Stopped;
+    v.pos = 0;
+    v.shots.clear();
+}
+
+void Mixer::setPositionLocked(Voice& v, double frames) {
+    if (!v.clip) return;
+    double last = static_cast<double>(std::max<int64_t>(0, v.clip->samples() - 1));
+    if (!std::isfinite(frames)) frames = 0;
+    v.pos = std::clamp(frames, 0.0, last);
+    v.anchorClock = std::max(clock_, v.state == State::Scheduled ? v.startAt : clock_);
+}
+
+void Mixer::play(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) playLocked(*v, clock_);
+}
+
+void Mixer::playScheduled(VoiceId id, int64_t mixerFrame) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) playLocked(*v, mixerFrame);
+}
+
+void Mixer::pause(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) pauseLocked(*v);
+}
+
+void Mixer::unPause(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) unPauseLocked(*v);
+}
+
+void Mixer::stop(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) stopLocked(*v);
+}
+
+void Mixer::playOneShot(VoiceId id, std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!clip || clip->samples() == 0) return;
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id))
+        v->shots.push_back({std::move(clip), 0, std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f});
+}
+
+void Mixer::playTogether(std::initializer_list<AudioSource*> sources) {
+    playTogether(std::vector<AudioSource*>(sources));
+}
+
+void Mixer::playTogether(const std::vector<AudioSource*>& sources) {
+    std::lock_guard lock(mutex_);
+    for (AudioSource* s : sources)
+        if (Voice* v = s ? find(s->voice()) : nullptr) playLocked(*v, clock_);
+}
+
+void Mixer::pauseTogether(const std::vector<AudioSource*>& sources) {
+    std::lock_guard lock(mutex_);
+    for (AudioSource* s : sources)
+        if (Voice* v = s ? find(s->voice()) : nullptr) pauseLocked(*v);
+}
+
+void Mixer::unPauseTogether(const std::vector<AudioSource*>& sources) {
+    std::lock_guard lock(mutex_);
+    for (AudioSource* s : sources)
+        if (Voice* v = s ? find(s->voice()) : nullptr) unPauseLocked(*v);
+}
+
+void Mixer::stopTogether(const std::vector<AudioSource*>& sources) {
+    std::lock_guard lock(mutex_);
+    for (AudioSource* s : sources)
+        if (Voice* v = s ? find(s->voice()) : nullptr) stopLocked(*v);
+}
+
+void Mixer::setTimeTogether(const std::vector<AudioSource*>& sources, double seconds) {
+    std::lock_guard lock(mutex_);
+    for (AudioSource* s : sources)
+        if (Voice* v = s ? find(s->voice()) : nullptr) setPositionLocked(*v, seconds * kSampleRate);
+}
+
+Mixer::State Mixer::state(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v ? v->state : State::Stopped;
+}
+
+bool Mixer::isPlaying(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v && (v->state == State::Playing || v->state == State::Scheduled || !v->shots.empty());
+}
+
+double Mixer::heardLocked(const Voice& v, double heardClock) const {
+    if (v.state != State::Playing) return v.pos;
+    // The mix runs ahead of the speaker by the device's latency: step back by what was mixed
+    // since the anchor but not heard yet, never before the anchor.
+    double mixed = static_cast<double>(clock_ - v.anchorClock);
+    double heard = std::max(0.0, heardClock - static_cast<double>(v.anchorClock));
+    if (heard >= mixed) return v.pos;
+    double p = v.pos - (mixed - heard) * v.pitch;
+    if (p < 0 || (v.loop && p < v.loopStart)) {
+        int64_t end = v.loopEnd > v.loopStart ? v.loopEnd : v.clip->samples();
+        p += static_cast<double>(end - v.loopStart);
+    }
+    return std::max(0.0, p);
+}
+
+double Mixer::position(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    if (!v) return 0;
+    double c = heard_ ? std::min(heard_(), static_cast<double>(clock_)) : static_cast<double>(clock_);
+    return heardLocked(*v, c);
+}
+
+void Mixer::setPosition(VoiceId id, double frames) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) setPositionLocked(*v, frames);
+}
+
+void Mixer::setVolume(VoiceId id, float x) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->volume = std::clamp(x, 0.f, 1.f);
+}
+
+float Mixer::volume(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v ? v->volume : 0.f;
+}
+
+void Mixer::setPitch(VoiceId id, float p) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) {
+        v->pos = heardLocked(*v, static_cast<double>(clock_));
+        v->anchorClock = clock_;
+        v->pitch = p;
+    }
+}
+
+float Mixer::pitch(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v ? v->pitch : 1.f;
+}
+
+void Mixer::setMute(VoiceId id, bool m) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->mute = m;
+}
+
+bool Mixer::mute(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v && v->mute;
+}
+
+void Mixer::setLoop(VoiceId id, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->loop = loop;
+}
+
+bool Mixer::loop(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v && v->loop;
+}
+
+void Mixer::setLoopRange(VoiceId id, int64_t start, int64_t end) {
+    std::lock_guard lock(mutex_);
+    Voice* v = find(id);
+    if (!v) return;
+    int64_t n = v->clip ? v->clip->samples() : 0;
+    start = std::clamp<int64_t>(start, 0, n);
+    end = std::clamp<int64_t>(end, 0, n);
+    if (end <= start) start = end = 0;
+    v->loopStart = start;
+    v->loopEnd = end;
+}
+
+void Mixer::mix(float* out, int frames) {
+    if (frames <= 0) return;
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+    std::lock_guard lock(mutex_);
+    for (auto& [id, v] : voices_) {
+        if (v.state == State::Scheduled && v.startAt < clock_ + frames) {
+            int begin = static_cast<int>(std::max<int64_t>(0, v.startAt - clock_));
+            v.state = State::Playing;
+            mixVoice(v, out, begin, frames, master_);
+        } else if (v.state == State::Playing) {
+            mixVoice(v, out, 0, frames, master_);
+        }
+        if (!v.shots.empty()) {
+            float gain = v.mute ? 0.f : v.volume * master_;
+            for (Shot& s : v.shots) mixShot(s, out, frames, gain * s.volume);
+            std::erase_if(v.shots, [](const Shot& s) { return s.pos >= s.clip->samples(); });
+        }
+    }
+    clock_ += frames;
+}
+
+void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) {
+    const AudioClip& clip = *v.clip;
+    const int16_t* d = clip.data();
+    const int64_t n = clip.samples();
+    const bool ranged = v.loop && v.loopEnd > v.loopStart;
+    const int64_t start = ranged ? v.loopStart : 0;
+    const int64_t end = ranged ? v.loopEnd : n;
+    // A muted voice keeps running so it stays in step with its partners.
+    const float gain = (v.mute ? 0.f : v.volume * master) * kToFloat;
+    const double pitch = v.pitch;
+    int i = begin;
+    while (i < frames) {
+        if (v.pos >= static_cast<double>(end)) {
+            if (!v.loop) {
+                v.state = State::Stopped;
+                v.pos = 0;
+                return;
+            }
+            v.pos = static_cast<double>(start) + std::fmod(v.pos - static_cast<double>(end), static_cast<double>(end - start));
+            v.anchorClock = clock_ + i;
+        }
+        double whole = std::floor(v.pos);
+        if (pitch == 1.0 && whole == v.pos) {
+            int64_t p = static_cast<int64_t>(whole);
+            int count = static_cast<int>(std::min<int64_t>(end - p, frames - i));
+            const int16_t* src = d + 2 * p;
+            float* dst = out + 2 * i;
+            for (int j = 0; j < 2 * count; ++j) dst[j] += static_cast<float>(src[j]) * gain;
+            v.pos += count;
+            i += count;
+            continue;
+        }
+        // Rate change: linear interpolation between neighbouring frames.
+        for (; i < frames && v.pos < static_cast<double>(end); ++i) {
+            int64_t p = static_cast<int64_t>(v.pos);
+            float f = static_cast<float>(v.pos - static_cast<double>(p));
+            int64_t q = p + 1 < end ? p + 1 : (v.loop ? start : p);
+            out[2 * i] += (d[2 * p] + (d[2 * q] - d[2 * p]) * f) * gain;
+            out[2 * i + 1] += (d[2 * p + 1] + (d[2 * q + 1] - d[2 * p + 1]) * f) * gain;
+            v.pos += pitch;
+        }
+    }
+}
+
+void Mixer::mixShot(Shot& s, float* out, int frames, float gain) {
+    const int16_t* d = s.clip->data();
+    int count = static_cast<int>(std::min<int64_t>(s.clip->samples() - s.pos, frames));
+    const int16_t* src = d + 2 * s.pos;
+    gain *= kToFloat;
+    for (int j = 0; j < 2 * count; ++j) out[j] += static_cast<float>(src[j]) * gain;
+    s.pos += count;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/backend/headless/Screenshot.h"
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/ui/FrameRenderer.h"
+
+namespace engine {
+
+bool Screenshot::save(const std::string& path) {
+    if (path.empty()) {
+        Log::error("screenshot: no file name");
+        return false;
+    }
+    auto renderer = Renderer::createSoftware(kWidth, kHeight);
+    if (!renderer) {
+        Log::error("screenshot: no software renderer");
+        return false;
+    }
+    ui::FrameRenderer::useDefaultFonts(*renderer);
+    ui::FrameRenderer::draw(*renderer);
+    Image picture = renderer->capture();
+    if (picture.empty()) {
+        Log::error("screenshot: nothing captured");
+        return false;
+    }
+    if (!savePng(picture, path)) {
+        Log::error("screenshot: cannot write " + path);
+        return false;
+    }
+    Log::info("screenshot: " + path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Draws the running App's current frame into a 540x960 software surface and writes it as a PNG.
+// Answers false (with a log line) when the picture cannot be drawn or written.
+class Screenshot {
+public:
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    static bool save(const std::string& path);
+};
+
+}  // namespace engine

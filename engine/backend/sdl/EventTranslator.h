@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// A window event reduced to what the game uses, so the translation runs without a window.
+struct RawEvent {
+    enum class Type { MouseDown, MouseUp, MouseMotion, KeyDown, KeyUp, Text, FocusLost, Quit };
+    Type type = Type::Quit;
+    Vector2 pixel{0, 0};  // mouse position in output pixels, top-left origin
+    int button = 1;       // 1 is the left button
+    std::string key;      // lower-case key name ("escape", "backquote", "d")
+    bool repeat = false;  // a held key's auto-repeat
+    std::string text;     // typed UTF-8
+};
+
+// Turns window events into the App's Input: the left mouse button is finger 0, keys keep their
+// names, typed text goes to the text input. The backquote opens a one-line debug console that
+// takes the keyboard until Enter runs the line or Escape closes it.
+class EventTranslator {
+public:
+    static constexpr int kMouseFinger = 0;
+    using ToCanvas = std::function<Vector2(Vector2 pixel)>;
+    using RunLine = std::function<bool(const std::string& line)>;
+
+    // `runLine` defaults to the App's DebugConsole.
+    EventTranslator(Input& input, ToCanvas toCanvas, RunLine runLine = {});
+
+    void handle(const RawEvent& event);
+
+    bool quitRequested() const { return quit_; }
+    bool consoleOpen() const { return consoleOpen_; }
+    const std::string& consoleLine() const { return consoleLine_; }
+
+private:
+    void handleConsoleKey(const RawEvent& event);
+
+    Input& input_;
+    ToCanvas toCanvas_;
+    RunLine runLine_;
+    bool mouseDown_ = false;
+    Vector2 lastPixel_{0, 0};
+    bool quit_ = false;
+    bool consoleOpen_ = false;
+    bool dropBackquoteText_ = false;
+    std::string consoleLine_;
+};
+
+}  // namespace engine

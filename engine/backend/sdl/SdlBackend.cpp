@@ -1,0 +1,210 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/ui/FrameRenderer.h"
+
+namespace engine {
+
+namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0];
+}
+
+std::string keyName(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return "escape";  // the back key
+    case SDLK_BACKQUOTE: return "backquote";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "return";
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_SPACE: return "space";
+    case SDLK_TAB: return "tab";
+    case SDLK_DELETE: return "delete";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    default: break;
+    }
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return std::string(1, static_cast<char>(key));
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool toRaw(const SDL_Event& e, RawEvent& out) {
+    using T = RawEvent::Type;
+    switch (e.type) {
+    case SDL_QUIT: out.type = T::Quit; return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+        out.pixel = {float(e.button.x), float(e.button.y)};
+        out.button = e.button.button;
+        return true;
+    case SDL_MOUSEMOTION:
+        out.type = T::MouseMotion;
+        out.pixel = {float(e.motion.x), float(e.motion.y)};
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+        out.key = keyName(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
+        return true;
+    case SDL_TEXTINPUT:
+        out.type = T::Text;
+        out.text = e.text.text;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out.type = T::FocusLost;
+            return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out.type = T::Quit;
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool SdlBackend::displayAnnounced() {
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER");
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::open(App& app, std::string& why) {
+    why.clear();
+    if (!displayAnnounced()) {
+        why = "no display ($DISPLAY and $WAYLAND_DISPLAY are empty)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to an invisible driver when the display cannot be reached; nobody would
+    // see that window, so only take it when asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !envSet("SDL_VIDEODRIVER")) {
+        why = "no display could be opened";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow("Ballad Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                          kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        why = std::string("no window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    auto renderer = Renderer::createForWindow(window);
+    if (!renderer) {
+        why = "no renderer for the window";
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    ui::FrameRenderer::useDefaultFonts(*renderer);
+    Log::info("window: video driver " + driver);
+    return std::unique_ptr<SdlBackend>(new SdlBackend(app, window, std::move(renderer)));
+}
+
+SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> renderer)
+    : app_(app),
+      window_(window),
+      renderer_(std::move(renderer)),
+      input_(app),
+      translator_(input_, [this](Vector2 p) { return toCanvas(p); }) {
+    SDL_StartTextInput();
+    renderSystem_ = app_.addSystem(App::Phase::Render, [this] { render(); });
+}
+
+SdlBackend::~SdlBackend() {
+    app_.removeSystem(renderSystem_);
+    SDL_StopTextInput();
+    renderer_.reset();  // before its window
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vector2 SdlBackend::toCanvas(Vector2 p) const {
+    // Mouse positions come in window points; on a high-density display the output has more pixels.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+    Vector2 out = renderer_->outputSize();
+    if (ww > 0 && wh > 0 && out.x > 0 && out.y > 0) p = {p.x * out.x / ww, p.y * out.y / wh};
+    return renderer_->screenToCanvas(p);
+}
+
+void SdlBackend::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        RawEvent raw;
+        if (toRaw(e, raw)) translator_.handle(raw);
+    }
+    if (translator_.quitRequested()) app_.quit();
+}
+
+void SdlBackend::render() {
+    if (renderer_->viewport().width <= 0) return;  // minimised
+    ui::FrameRenderer::draw(*renderer_);
+    if (translator_.consoleOpen()) {
+        Vector2 ref = renderer_->referenceSize();
+        const float h = 110;
+        renderer_->fillRect({0, ref.y - h, ref.x, h}, Color(0.f, 0.f, 0.f, 0.85f));
+        TextStyle style;
+        style.fontSize = 44;
+        style.alignment = TextAnchor::MiddleLeft;
+        style.wrap = false;
+        renderer_->drawText("> " + translator_.consoleLine() + "_", style, {24, ref.y - h, ref.x - 48, h});
+    }
+    renderer_->present();
+}
+
+void SdlBackend::frame(double dt) {
+    pollEvents();
+    if (app_.quitRequested()) return;
+    app_.step(std::clamp(dt, 0.0, kMaxStep));
+}
+
+int SdlBackend::run(double seconds) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frameBudget = 1.0 / 60.0;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
+    double dt = app_.config().fixedStep;
+    int frames = 0;
+    while (!app_.quitRequested()) {
+        frame(dt);
+        if (app_.quitRequested()) break;
+        ++frames;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double spent = (now - last) / freq;
+        // Without vsync the loop would spin; rest out the rest of a 60 Hz frame.
+        if (spent < frameBudget) {
+            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
+        dt = (now - last) / freq;
+        last = now;
+        if (seconds > 0 && (now - start) / freq >= seconds) break;
+    }
+    return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/EventTranslator.h"
+#include "engine/core/Input.h"
+
+namespace engine {
+
+class App;
+class Renderer;
+
+// The desktop window: a 540x960 portrait window (resizable, letterboxed), the real clock with a
+// capped step, the mouse as one touch, keys by name and a debug console line.
+class SdlBackend {
+public:
+    static constexpr int kWindowWidth = 540;
+    static constexpr int kWindowHeight = 960;
+    // Longest step one frame may take, so a stall (a dragged window) does not leap the game.
+    static constexpr double kMaxStep = 0.1;
+
+    // Whether a display is announced at all ($DISPLAY, $WAYLAND_DISPLAY or $SDL_VIDEODRIVER).
+    static bool displayAnnounced();
+    // Opens the window; null with `why` set when there is no display or SDL cannot open one.
+    static std::unique_ptr<SdlBackend> open(App& app, std::string& why);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Runs frames until the window closes, the App quits or `seconds` of real time pass
+    // (<= 0: no limit). Answers the frames run.
+    int run(double seconds);
+    // One frame: events, then an App step of `dt` (which draws and presents).
+    void frame(double dt);
+
+    Input& input() { return input_; }
+    bool closed() const { return translator_.quitRequested(); }
+
+private:
+    SdlBackend(App& app, void* window, std::unique_ptr<Renderer> renderer);
+    void pollEvents();
+    void render();
+    Vector2 toCanvas(Vector2 windowPoint) const;
+
+    App& app_;
+    void* window_;  // SDL_Window
+    std::unique_ptr<Renderer> renderer_;
+    Input input_;
+    EventTranslator translator_;
+    int renderSystem_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/gfx/WorldRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+void walk(GameObject* go, std::vector<SpriteRenderer*>& out) {
+    if (!go->activeInHierarchy() || go->isDestroyRequested()) return;
+    for (auto* s : go->getComponents<SpriteRenderer>())
+        if (s->enabled() && s->sprite) out.push_back(s);
+    for (Transform* t : go->transform()->children()) walk(t->gameObject(), out);
+}
+}  // namespace
+
+std::vector<SpriteRenderer*> WorldRenderer::drawOrder() {
+    std::vector<SpriteRenderer*> out;
+    App* app = App::current();
+    if (!app) return out;
+    for (auto& go : app->world().objects())
+        if (go->transform() && !go->transform()->parent()) walk(go.get(), out);
+    // Stable: equal layer and order keep hierarchy order.
+    std::stable_sort(out.begin(), out.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+        int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
+        if (la != lb) return la < lb;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return out;
+}
+
+void WorldRenderer::draw(Renderer& renderer) {
+    Camera* cam = Camera::main();
+    if (!cam) return;  // a UI-only scene
+    for (SpriteRenderer* s : drawOrder()) s->draw(renderer, *cam);
+}
+
+}  // namespace engine

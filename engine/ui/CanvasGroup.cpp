@@ -1,0 +1,30 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine::ui {
+
+CanvasGroup::State CanvasGroup::apply(const State& above) const {
+    State base = ignoreParentGroups ? State{} : above;
+    return {base.alpha * clamp01(alpha), base.interactable && interactable, base.blocksRaycasts && blocksRaycasts};
+}
+
+CanvasGroup::State CanvasGroup::resolve(const GameObject* object) {
+    // Collect from the object up, then fold from the top down.
+    std::vector<const CanvasGroup*> chain;
+    for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (auto* g : t->gameObject()->getComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            chain.push_back(g);
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    State s;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = (*it)->apply(s);
+    return s;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+class Text;
+
+// A one-line text box. A tap focuses it; while focused it takes the text typed through the
+// backend and the "backspace" and "return" keys; "return" or a tap elsewhere ends the edit.
+// Text is UTF-8 and the limit counts code points, so a Vietnamese letter is never cut in half.
+class InputField : public Selectable, public IPointerClickHandler {
+public:
+    Ref<Text> textComponent;
+    Ref<Graphic> placeholder;
+    // Code points; 0 = no limit.
+    int characterLimit = 0;
+
+    Signal<const std::string&> onValueChanged;
+    Signal<const std::string&> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    void setText(const std::string& value) { assign(value, true); }
+    void setTextWithoutNotify(const std::string& value) { assign(value, false); }
+
+    bool isFocused() const { return focused_; }
+    void activateInputField();
+    void deactivateInputField();
+
+    // What a focused field does with one frame of typing (update() feeds it the App's input).
+    void typeText(const std::string& typed);
+    void backspace();
+    void submit();
+
+    void onPointerClick(PointerEventData& e) override;
+
+    // Code points in a UTF-8 string (invalid bytes not counted).
+    static int codePointCount(const std::string& s);
+
+protected:
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void assign(const std::string& value, bool notify);
+    void show();
+
+    std::string text_;
+    bool focused_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,7 @@
+#include "framework/IphoneXBottom.h"
+
+#include "framework/IphoneXTop.h"
+
+void IphoneXBottom::start() {
+    if (!IphoneXTop::hasNotch()) return;
+}

@@ -1,0 +1,5 @@
+#include "framework/IphoneXTop.h"
+
+void IphoneXTop::start() {
+    if (!hasNotch()) return;
+}

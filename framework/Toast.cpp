@@ -1,0 +1,67 @@
+#include "framework/Toast.h"
+
+#include "engine/tween/TweenHelpers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+void Toast::showToast(IToastCache* toCache, const std::string& text, std::function<void()> done) {
+    cache = toCache;
+    onDone = std::move(done);
+    infoText = text;
+    textLabel = getComponent<ui::Text>();
+    if (!textLabel) textLabel = gameObject()->getComponentInChildren<ui::Text>(true);
+    rectTransform = dynamic_cast<RectTransform*>(transform());
+    if (!rectTransform) {
+        // Nothing to place or move: give the object back at once so callers go on.
+        Log::error("Toast: the toast has no rect transform; \"" + text + "\" is not shown");
+        OnComplete();
+        return;
+    }
+    if (!textLabel) Log::error("Toast: the toast template has no text; \"" + text + "\" is shown without it");
+
+    RectTransform* rt = rectTransform.get();
+    rt->setAnchoredPosition({0.f, startPosition});
+    if (auto* label = textLabel.get()) label->text = text;
+
+    if (fit_.running()) stopRoutine(fit_);
+    fit_ = startRoutine(fitLater());
+
+    transform()->setAsLastSibling();
+    doKill(gameObject(), false);
+    float endY = rt->anchoredPosition().y + kRise;
+    auto tween = tweenTo([rt] { return rt->anchoredPosition().y; },
+                         [rt](const float& y) { rt->setAnchoredPosition({rt->anchoredPosition().x, y}); }, endY,
+                         kDuration, gameObject());
+    tween->setEase(Ease::OutQuad).setId(gameObject());
+    Ref<Toast> self(this);
+    tween->onComplete([self] {
+        if (Toast* t = self.get()) t->OnComplete();
+    });
+}
+
+Routine Toast::fitLater() {
+    // Real time, so a paused game still gets a framed label.
+    WaitForSecondsRealtime wait{2.0 * Time::fixedDeltaTime()};
+    co_await wait;
+    FitBackgroundToText();
+}
+
+void Toast::FitBackgroundToText() {
+    auto* label = textLabel.get();
+    auto* rt = rectTransform.get();
+    if (!label || !rt) return;
+    Rect r = label->rectTransform()->rect();
+    rt->setSizeDelta({r.width + kPadding, r.height + kPadding});
+}
+
+void Toast::OnComplete() {
+    gameObject()->setActive(false);
+    if (cache) cache->backToCache(gameObject());
+    if (onDone) {
+        auto done = std::move(onDone);
+        onDone = nullptr;
+        done();
+    }
+}

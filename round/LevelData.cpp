@@ -1,0 +1,476 @@
+#include "round/LevelData.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "state/GameConfig.h"
+#include "state/ImageDownloader.h"
+
+using engine::Json;
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kShortKeys{{
+    {"a1", "singer"},
+    {"b1", "start_time"},
+    {"c1", "min_length"},
+    {"d1", "max_length"},
+    {"e1", "num_note"},
+    {"f1", "mustHitSection"},
+    {"g1", "track_1"},
+    {"h1", "note_id"},
+    {"i1", "sub_size_y"},
+    {"k1", "size_y"},
+    {"l1", "extra_notes"},
+    {"n1", "length"},
+    {"o1", "notes"},
+    {"p1", "num"},
+}};
+
+// Builds the tree straight from the parser's events so keys can be renamed as they are read
+// (values never are) and nesting is capped before anything deep is built.
+class ChartSax {
+public:
+    explicit ChartSax(Json& root) : root_(root) {}
+
+    std::string error;
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool v) { return put(v); }
+    bool number_integer(Json::number_integer_t v) { return put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return put(v); }
+    bool string(Json::string_t& v) { return put(std::move(v)); }
+    bool binary(Json::binary_t&) {
+        error = "binary values are not JSON text";
+        return false;
+    }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& k) {
+        member_ = &(*stack_.back())[std::string(LevelData::expandKey(k))];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error = e.what();
+        return false;
+    }
+
+private:
+    template <class V>
+    Json* place(V&& v) {
+        if (stack_.empty()) {
+            root_ = Json(std::forward<V>(v));
+            return &root_;
+        }
+        Json* top = stack_.back();
+        if (top->is_array()) {
+            top->emplace_back(std::forward<V>(v));
+            return &top->back();
+        }
+        *member_ = Json(std::forward<V>(v));
+        return member_;
+    }
+    template <class V>
+    bool put(V&& v) {
+        place(std::forward<V>(v));
+        return true;
+    }
+    bool open(Json::value_t type) {
+        if (static_cast<int>(stack_.size()) >= LevelData::kMaxDepth) {
+            error = "nested deeper than " + std::to_string(LevelData::kMaxDepth) + " levels";
+            return false;
+        }
+        stack_.push_back(place(Json(type)));
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Json*> stack_;
+    Json* member_ = nullptr;
+};
+
+int saturateInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= 2147483647.0) return std::numeric_limits<int>::max();
+    if (d <= -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(d);  // drops the fraction
+}
+
+float saturateFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isnan(d)) return 0;
+    if (d > kMax) return std::numeric_limits<float>::max();
+    if (d < -kMax) return -std::numeric_limits<float>::max();
+    return static_cast<float>(d);
+}
+
+const char* typeName(const Json& v) { return v.type_name(); }
+
+// Lenient field reads: missing or null reads as the default; any other wrong type is a fault
+// the caller decides about (a broken header refuses the chart, a broken row is skipped).
+class Fields {
+public:
+    explicit Fields(const Json& obj) : obj_(obj) {}
+
+    std::string problem;  // first wrongly typed field
+
+    const Json* find(const char* key) const {
+        auto it = obj_.find(key);
+        if (it == obj_.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+    int integer(const char* key) {
+        const Json* v = find(key);
+        if (!v) return 0;
+        if (v->is_number_unsigned()) {
+            auto u = v->get<uint64_t>();
+            return u > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                               : static_cast<int>(u);
+        }
+        if (v->is_number_integer()) {
+            auto i = v->get<int64_t>();
+            if (i > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+            if (i < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+            return static_cast<int>(i);
+        }
+        if (v->is_number_float()) return saturateInt(v->get<double>());
+        wrong(key, *v, "a number");
+        return 0;
+    }
+    float real(const char* key) {
+        const Json* v = find(key);
+        if (!v) return 0;
+        if (v->is_number()) return saturateFloat(v->get<double>());
+        wrong(key, *v, "a number");
+        return 0;
+    }
+    bool boolean(const char* key) {
+        const Json* v = find(key);
+        if (!v) return false;
+        if (v->is_boolean()) return v->get<bool>();
+        if (v->is_number()) return v->get<double>() != 0;
+        wrong(key, *v, "a boolean");
+        return false;
+    }
+    std::string text(const char* key) {
+        const Json* v = find(key);
+        if (!v) return "";
+        if (v->is_string()) return v->get<std::string>();
+        wrong(key, *v, "a string");
+        return "";
+    }
+    // The array under `key`, null when missing; a value of another type is a fault.
+    const Json* array(const char* key) {
+        const Json* v = find(key);
+        if (!v) return nullptr;
+        if (v->is_array()) return v;
+        wrong(key, *v, "an array");
+        return nullptr;
+    }
+    bool ok() const { return problem.empty(); }
+
+private:
+    void wrong(const char* key, const Json& v, const char* expected) {
+        if (problem.empty()) problem = std::string("\"") + key + "\" is " + typeName(v) + ", expected " + expected;
+    }
+    const Json& obj_;
+};
+
+// Keeps a huge broken chart from flooding the log.
+class Warnings {
+public:
+    explicit Warnings(const std::string& origin) : origin_(origin) {}
+    ~Warnings() {
+        if (count_ > kShown)
+            engine::Log::warning("LevelData " + origin_ + ": " + std::to_string(count_ - kShown) + " more problems");
+    }
+    void add(const std::string& text) {
+        if (++count_ <= kShown) engine::Log::warning("LevelData " + origin_ + ": " + text);
+    }
+
+private:
+    static constexpr int kShown = 20;
+    const std::string& origin_;
+    int count_ = 0;
+};
+
+std::string at(size_t s) { return "track_1[" + std::to_string(s) + "]"; }
+std::string at(size_t s, size_t g) { return at(s) + ".notes[" + std::to_string(g) + "]"; }
+std::string at(size_t s, size_t g, size_t r) { return at(s, g) + "[" + std::to_string(r) + "]"; }
+
+// Notes of a row's list; malformed ones are skipped.
+std::vector<NoteInfo> readNotes(const Json& list, bool extra, const std::string& where, Warnings& warn) {
+    std::vector<NoteInfo> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& n = list[i];
+        const std::string here = where + "[" + std::to_string(i) + "]";
+        if (!n.is_object()) {
+            warn.add(here + " skipped: " + typeName(n) + " instead of a note object");
+            continue;
+        }
+        Fields f(n);
+        NoteInfo note(f.integer("note_id"), f.real("vol"), f.real("start_time"), f.real("length"),
+                      extra ? f.integer("offset_time") : 0, f.real("sub_size_y"));
+        if (!f.ok()) {
+            warn.add(here + " skipped: " + f.problem);
+            continue;
+        }
+        out.push_back(note);
+    }
+    return out;
+}
+
+std::optional<ChartRow> readRow(const Json& r, float speed, const std::string& where, Warnings& warn) {
+    if (!r.is_object()) {
+        warn.add(where + " skipped: " + typeName(r) + " instead of a row object");
+        return std::nullopt;
+    }
+    Fields f(r);
+    ChartRow row;
+    row.num = f.integer("num");
+    row.note_id = f.integer("note_id");
+    row.mustHitSection = f.boolean("mustHitSection");
+    row.length = f.real("length");
+    row.size_y = f.real("size_y");
+    row.start_time = f.real("start_time");
+    row.speed = speed;
+    const Json* notes = f.array("notes");
+    const Json* extra = f.array("extra_notes");
+    if (!f.ok()) {
+        warn.add(where + " skipped: " + f.problem);
+        return std::nullopt;
+    }
+    if (notes) row.notes = readNotes(*notes, false, where + ".notes", warn);
+    if (row.notes.empty()) {
+        // Its box would have no head note to place it by.
+        warn.add(where + " skipped: the row has no notes");
+        return std::nullopt;
+    }
+    if (extra) row.extra_notes = readNotes(*extra, true, where + ".extra_notes", warn);
+    return row;
+}
+
+std::optional<ChartSegment> readSegment(const Json& s, size_t si, Warnings& warn) {
+    if (!s.is_object()) {
+        warn.add(at(si) + " skipped: " + typeName(s) + " instead of a segment object");
+        return std::nullopt;
+    }
+    Fields f(s);
+    ChartSegment seg;
+    seg.start_time = f.integer("start_time");
+    seg.end_time = f.integer("end_time");
+    seg.speed = f.real("speed");
+    seg.offset_time = f.integer("offset_time");
+    if (auto it = s.find("segment_name"); it != s.end()) seg.segment_name = *it;
+    const Json* groups = f.array("notes");
+    if (!f.ok()) {
+        warn.add(at(si) + " skipped: " + f.problem);
+        return std::nullopt;
+    }
+    if (groups) {
+        seg.notes.reserve(groups->size());
+        for (size_t gi = 0; gi < groups->size(); ++gi) {
+            const Json& g = (*groups)[gi];
+            if (!g.is_array()) {
+                warn.add(at(si, gi) + " skipped: " + typeName(g) + " instead of a group array");
+                continue;
+            }
+            ChartSegment::Group group;
+            group.reserve(g.size());
+            for (size_t ri = 0; ri < g.size(); ++ri)
+                if (auto row = readRow(g[ri], seg.speed, at(si, gi, ri), warn)) group.push_back(std::move(*row));
+            if (group.empty()) {
+                warn.add(at(si, gi) + " dropped: the group has no rows");
+                continue;
+            }
+            seg.notes.push_back(std::move(group));
+        }
+    }
+    if (seg.notes.empty()) {
+        warn.add(at(si) + " dropped: the segment has no groups");
+        return std::nullopt;
+    }
+    return seg;
+}
+
+// The whole file, or none with the cause.
+std::optional<std::string> readChartFile(const std::string& path, std::string& cause) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > LevelData::kMaxChartBytes) {
+        cause = path + " is " + std::to_string(size) + " bytes, over the limit of " +
+                std::to_string(LevelData::kMaxChartBytes);
+        return std::nullopt;
+    }
+    auto text = engine::files::readText(path, LevelData::kMaxChartBytes);
+    if (!text) cause = path + " could not be read";
+    return text;
+}
+
+}  // namespace
+
+std::string_view LevelData::expandKey(std::string_view key) {
+    if (key.size() != 2 || key[1] != '1') return key;
+    for (const auto& [shortKey, longKey] : kShortKeys)
+        if (key == shortKey) return longKey;
+    return key;
+}
+
+bool LevelData::isSafeChartName(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.find('/') != name.npos || name.find('\\') != name.npos || name.find('\0') != name.npos) return false;
+    return name.find("..") == name.npos;
+}
+
+std::string LevelData::chartName(const std::string& levelFileName, DifficultMode mode) {
+    switch (mode) {
+        case DifficultMode::easy: return levelFileName + "-easy";
+        case DifficultMode::hard: return levelFileName + "-hard";
+        case DifficultMode::normal: break;
+    }
+    return levelFileName;
+}
+
+size_t LevelData::rowCount() const {
+    size_t n = 0;
+    for (const auto& s : segments)
+        for (const auto& g : s.notes) n += g.size();
+    return n;
+}
+
+void LevelData::clear() {
+    std::string keepId = std::move(id);
+    *this = LevelData();
+    id = std::move(keepId);
+}
+
+bool LevelData::fail(const std::string& origin, const std::string& cause, engine::LogLevel level) {
+    engine::Log::write(level, "LevelData " + origin + " not loaded: " + cause);
+    clear();
+    loadError = cause;
+    return false;
+}
+
+LevelData::LevelData(const std::string& songId, const std::string& fileName) {
+    id = songId;
+    const bool safe = isSafeChartName(fileName);
+    // An unsafe name is shown escaped: it may hold NUL or control bytes.
+    const std::string shown = safe ? fileName : engine::json::dump(Json(fileName));
+    engine::Log::info("Load file name " + shown);
+    if (!safe) {
+        fail(shown, "the chart name is not a plain file name");
+        return;
+    }
+
+    const std::string downloaded = "/" + fileName + ".json";
+    if (ImageDownloader::isFileExist(downloaded)) {
+        std::string cause;
+        std::optional<std::string> text;
+        if (auto path = ImageDownloader::resolve(downloaded)) text = readChartFile(*path, cause);
+        if (text && parse(*text, "downloaded " + fileName, engine::LogLevel::Warning)) return;
+        if (text) cause = loadError;
+        engine::Log::warning("LevelData: the downloaded chart " + fileName + " is unusable (" + cause +
+                             "); using the packaged one");
+    }
+
+    auto packaged = engine::Resources::current().find("Level/" + fileName, {".json", ".txt", ""});
+    if (!packaged) {
+        fail(fileName, "no chart Level/" + fileName + " in the packaged assets");
+        return;
+    }
+    std::string cause;
+    auto text = readChartFile(*packaged, cause);
+    if (!text) {
+        fail(fileName, cause);
+        return;
+    }
+    loadFromText(*text, fileName);
+}
+
+bool LevelData::loadFromText(std::string_view text, const std::string& origin) {
+    return parse(text, origin, engine::LogLevel::Error);
+}
+
+bool LevelData::parse(std::string_view text, const std::string& origin, engine::LogLevel failLevel) {
+    auto refuse = [&](const std::string& cause) { return fail(origin, cause, failLevel); };
+    clear();
+    if (text.size() > kMaxChartBytes)
+        return refuse(std::to_string(text.size()) + " bytes, over the limit of " + std::to_string(kMaxChartBytes));
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // editors on some systems add it
+    if (text.find_first_not_of(" \t\r\n") == text.npos) return refuse("the chart text is empty");
+
+    Json root;
+    ChartSax sax(root);
+    bool parsed = false;
+    try {
+        parsed = Json::sax_parse(text, &sax);
+    } catch (const std::exception& e) {
+        sax.error = e.what();
+    }
+    if (!parsed) return refuse("invalid JSON: " + (sax.error.empty() ? std::string("parse failed") : sax.error));
+    if (!root.is_object()) return refuse(std::string("the chart is ") + typeName(root) + ", not an object");
+
+    Fields f(root);
+    minLength = f.integer("min_length");
+    maxLength = f.integer("max_length");
+    songName = f.text("songName");
+    singer = f.text("singer");
+    numNote = f.integer("num_note");
+    bpm = f.integer("bpm");
+    speedOffset = f.real("speed_offset");
+    if (!f.find("score_star_1")) {
+        scoreStar1 = GameConfig::defaultScoreStar1;
+        scoreStar2 = GameConfig::defaultScoreStar2;
+        scoreStar3 = GameConfig::defaultScoreStar3;
+    } else {
+        scoreStar1 = f.integer("score_star_1");
+        scoreStar2 = f.integer("score_star_2");
+        scoreStar3 = f.integer("score_star_3");
+    }
+    starNoteCount1 = saturateInt(std::floor(GameConfig::starFraction1 * static_cast<float>(numNote)));
+    starNoteCount2 = saturateInt(std::floor(GameConfig::starFraction2 * static_cast<float>(numNote)));
+    starNoteCount3 = saturateInt(std::floor(GameConfig::starFraction3 * static_cast<float>(numNote)));
+    const Json* track = f.array("track_1");
+    if (!f.ok()) return refuse(f.problem);
+    if (!track) return refuse("no \"track_1\"");
+
+    Warnings warn(origin);
+    segments.reserve(track->size());
+    for (size_t si = 0; si < track->size(); ++si)
+        if (auto seg = readSegment((*track)[si], si, warn)) segments.push_back(std::move(*seg));
+    if (segments.empty()) return refuse("no playable rows in \"track_1\"");
+
+    // File order is kept even when times go backwards; the cursor then hands such groups out late.
+    int backwards = 0;
+    float last = -std::numeric_limits<float>::max();
+    for (const auto& s : segments)
+        for (const auto& g : s.notes) {
+            if (g.front().start_time < last) ++backwards;
+            last = g.front().start_time;
+        }
+    if (backwards > 0) warn.add(std::to_string(backwards) + " groups start before the group ahead of them");
+    if (bpm <= 0) warn.add("\"bpm\" is " + std::to_string(bpm) + ": no beats will tick");
+    if (numNote <= 0) warn.add("\"num_note\" is " + std::to_string(numNote) + ": no boxes will spawn");
+    else if (static_cast<size_t>(numNote) != rowCount())
+        warn.add("\"num_note\" is " + std::to_string(numNote) + " but the chart has " + std::to_string(rowCount()) +
+                 " rows");
+
+    loaded = true;
+    return true;
+}

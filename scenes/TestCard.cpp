@@ -1,0 +1,45 @@
+#include "scenes/TestCard.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+engine::GameObject* child(engine::GameObject* parent, const char* name, engine::Vector2 anchorMin,
+                          engine::Vector2 anchorMax) {
+    auto* go = engine::GameObject::createWith<engine::RectTransform>(name);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    rt->setParent(parent->transform(), false);
+    rt->setAnchors(anchorMin, anchorMax);
+    rt->setSizeDelta({0, 0});
+    rt->setAnchoredPosition({0, 0});
+    return go;
+}
+
+}  // namespace
+
+void registerTestCard(engine::App& app) {
+    app.scenes().registerScene("TestCard", [] {
+        using engine::Color;
+        auto* root = engine::GameObject::createWith<engine::RectTransform>("TestCardCanvas");
+        root->addComponent<engine::ui::Canvas>();
+        root->addComponent<engine::ui::CanvasScaler>();
+
+        const Color bars[] = {Color::white(), Color(1, 1, 0), Color(0, 1, 1), Color(0, 1, 0),
+                              Color(1, 0, 1), Color(1, 0, 0), Color(0, 0, 1)};
+        const int n = static_cast<int>(std::size(bars));
+        for (int i = 0; i < n; ++i) {
+            auto* bar = child(root, "Bar", {float(i) / n, 0.35f}, {float(i + 1) / n, 1.f});
+            bar->addComponent<engine::ui::Image>()->color = bars[i];
+        }
+        auto* label = child(root, "Label", {0.f, 0.f}, {1.f, 0.35f});
+        auto* text = label->addComponent<engine::ui::Text>();
+        text->text = "Ballad Lane — Đường";
+        text->fontSize = 72;
+        text->alignment = engine::TextAnchor::MiddleCenter;
+    });
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SortingLayers.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/render_scene.h"
+
+using namespace engine;
+using render_test::at;
+using render_test::byte;
+using render_test::Scene;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+
+bool same(Color a, Color b, int tolerance = 3) {
+    return std::abs(byte(a.r) - byte(b.r)) <= tolerance && std::abs(byte(a.g) - byte(b.g)) <= tolerance &&
+           std::abs(byte(a.b) - byte(b.b)) <= tolerance;
+}
+
+// Rows/columns of the picture that hold any pixel brighter than the background.
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+    bool empty() const { return top < 0; }
+};
+Ink inkOf(const engine::Image& img) {
+    Ink ink;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.pixel(x, y).r > 0.25f) {
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+Ink drawnText(const std::string& text) {
+    Scene s;
+    auto* c = s.canvas();
+    auto* t = s.rect(c, {540, 960}, {1000, 400})->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = 120;
+    t->alignment = TextAnchor::MiddleCenter;
+    return inkOf(s.draw());
+}
+
+}  // namespace
+
+TEST(RenderPicture, SlicedImageKeepsBorderWhileCentreStretches) {
+    Scene s;
+    auto* c = s.canvas();
+    auto* img = s.image(c, {540, 960}, {600, 300}, Color::white());
+    img->sprite = render_test::sprite(30, 30, kGreen, kRed, 10);
+    img->type = ui::Image::Type::Sliced;
+    img->border = {10, 10, 10, 10};
+    auto pic = s.draw();
+    // The rect spans x 240..840, y 810..1110; the border is 10 units wide.
+    EXPECT_TRUE(same(at(pic, 244, 814), kRed));    // bottom-left corner
+    EXPECT_TRUE(same(at(pic, 836, 1106), kRed));   // top-right corner
+    EXPECT_TRUE(same(at(pic, 540, 1106), kRed));   // top edge
+    EXPECT_TRUE(same(at(pic, 540, 960), kGreen));  // centre
+    // Stretched whole, the border would be 200 units wide here.
+    EXPECT_TRUE(same(at(pic, 280, 960), kGreen));
+    EXPECT_TRUE(same(at(pic, 540, 840), kGreen));
+
+    img->type = ui::Image::Type::Simple;
+    EXPECT_TRUE(same(at(s.draw(), 280, 960), kRed));
+}
+
+TEST(RenderPicture, FilledImageCoversItsShare) {
+    struct Case {
+        ui::Image::FillMethod method;
+        int origin;
+        Vector2 shown, hidden;
+    };
+    using M = ui::Image::FillMethod;
+    // The image spans 340..740 x 760..1160.
+    const Case cases[] = {
+        {M::Horizontal, ui::Image::Left, {400, 960}, {680, 960}},
+        {M::Horizontal, ui::Image::Right, {680, 960}, {400, 960}},
+        {M::Vertical, ui::Image::Bottom, {540, 800}, {540, 1120}},
+        {M::Vertical, ui::Image::Top, {540, 1120}, {540, 800}},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        auto* img = s.image(s.canvas(), {540, 960}, {400, 400}, kBlue);
+        img->type = ui::Image::Type::Filled;
+        img->fillMethod = k.method;
+        img->fillOrigin = k.origin;
+        img->fillAmount = 0.5f;
+        auto pic = s.draw();
+        EXPECT_TRUE(same(at(pic, k.shown.x, k.shown.y), kBlue)) << int(k.method) << "/" << k.origin;
+        EXPECT_TRUE(same(at(pic, k.hidden.x, k.hidden.y), Color::black())) << int(k.method) << "/" << k.origin;
+    }
+    // A broken amount draws nothing rather than garbage.
+    Scene s;
+    auto* img = s.image(s.canvas(), {540, 960}, {400, 400}, kBlue);
+    img->type = ui::Image::Type::Filled;
+    img->fillAmount = std::nanf("");
+    EXPECT_TRUE(same(at(s.draw(), 540, 960), Color::black()));
+}
+
+TEST(RenderPicture, TextWithMarksDrawsAboveAndBelowThePlainLetters) {
+    for (const char* t : {"Chơi ngay", "Đường"}) EXPECT_FALSE(drawnText(t).empty()) << t;
+    Ink plain = drawnText("E");
+    Ink marked = drawnText("Ệ");  // circumflex above, dot below
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(marked.empty());
+    EXPECT_LT(marked.top, plain.top);
+    EXPECT_GT(marked.bottom, plain.bottom);
+}
+
+TEST(RenderPicture, TextWrapsOrOverflowsAndTruncates) {
+    Scene s;
+    auto* t = s.rect(s.canvas(), {540, 960}, {300, 400})->addComponent<ui::Text>();
+    t->text = "một hai ba bốn năm sáu bảy tám";
+    t->fontSize = 50;
+    float oneLine = t->preferredWidth();
+    EXPECT_GT(oneLine, 300.f);
+    EXPECT_GT(t->layout().lines.size(), 1u);
+    t->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+    EXPECT_EQ(t->layout().lines.size(), 1u);
+    // Too short a box keeps its first line rather than going blank.
+    t->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
+    static_cast<RectTransform*>(t->transform())->setSizeDelta({300, 20});
+    EXPECT_EQ(t->layout().lines.size(), 1u);
+    EXPECT_FALSE(inkOf(s.draw()).empty());
+}
+
+TEST(RenderPicture, HigherCanvasCoversLowerWhateverTheCreationOrder) {
+    for (bool overlayFirst : {false, true}) {
+        Scene s;
+        ui::Canvas* overlay = nullptr;
+        if (overlayFirst) overlay = s.canvas(100, "Overlay");
+        auto* base = s.canvas(0, "Base");
+        if (!overlayFirst) overlay = s.canvas(100, "Overlay");
+        s.image(base, {540, 960}, {1080, 1920}, kRed);
+        s.image(overlay, {540, 960}, {1080, 1920}, kBlue);
+        EXPECT_TRUE(same(at(s.draw(), 540, 960), kBlue)) << overlayFirst;
+    }
+    // Equal orders: the later canvas is on top; later siblings draw over earlier ones.
+    Scene s;
+    auto* a = s.canvas(5);
+    auto* b = s.canvas(5);
+    s.image(b, {540, 960}, {200, 200}, kGreen);
+    s.image(a, {540, 960}, {200, 200}, kRed);
+    s.image(a, {100, 100}, {100, 100}, kRed);
+    s.image(a, {100, 100}, {100, 100}, kBlue);
+    auto pic = s.draw();
+    EXPECT_TRUE(same(at(pic, 540, 960), kGreen));
+    EXPECT_TRUE(same(at(pic, 100, 100), kBlue));
+}
+
+TEST(RenderPicture, NestedCanvasWithOverrideSortingDrawsInItsOwnPlace) {
+    Scene s;
+    auto* root = s.canvas(0);
+    auto* popup = s.rect(root, {540, 960}, {1080, 1920}, "Popup");
+    auto* nested = popup->addComponent<ui::Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 50;
+    s.image(nested, {540, 960}, {200, 200}, kGreen);
+    auto* over = s.canvas(10);
+    s.image(over, {540, 960}, {400, 400}, kRed);
+    EXPECT_TRUE(same(at(s.draw(), 540, 960), kGreen));
+    nested->sortingOrder = 5;
+    EXPECT_TRUE(same(at(s.draw(), 540, 960), kRed));
+}
+
+TEST(RenderPicture, CanvasGroupAlphaMultiplies) {
+    struct Case {
+        float outer, inner;
+        bool ignoreParent;
+        int expected;
+    };
+    const Case cases[] = {{0.5f, 1.f, false, 128}, {0.5f, 0.5f, false, 64}, {0.5f, 1.f, true, 255}, {0.f, 1.f, false, 0}};
+    for (const Case& k : cases) {
+        Scene s;
+        auto* c = s.canvas();
+        auto* outer = s.rect(c, {540, 960}, {400, 400}, "Outer");
+        outer->addComponent<ui::CanvasGroup>()->alpha = k.outer;
+        auto* img = s.image(outer->transform(), {200, 200}, {400, 400}, Color::white());
+        auto* inner = img->gameObject()->addComponent<ui::CanvasGroup>();
+        inner->alpha = k.inner;
+        inner->ignoreParentGroups = k.ignoreParent;
+        int v = byte(at(s.draw(), 540, 960).r);
+        EXPECT_NEAR(v, k.expected, 3) << k.outer << " " << k.inner << " " << k.ignoreParent;
+    }
+}
+
+TEST(RenderPicture, LetterboxBarsAreBlackOnAWiderOutput) {
+    Scene s(600, 960);
+    s.image(s.canvas(), {540, 960}, {1080, 1920}, Color::white());
+    engine::Image pic = s.draw();
+    ASSERT_EQ(pic.width, 600);
+    for (int x : {5, 25, 575, 595}) EXPECT_TRUE(same(pic.pixel(x, 480), Color::black())) << x;
+    for (int x : {35, 300, 565}) EXPECT_TRUE(same(pic.pixel(x, 480), Color::white())) << x;
+}
+
+TEST(RenderPicture, RectMaskClipsItsChildren) {
+    Scene s;
+    auto* mask = s.rect(s.canvas(), {540, 960}, {200, 200}, "Mask");
+    mask->addComponent<ui::RectMask2D>();
+    s.image(mask->transform(), {100, 100}, {800, 800}, kGreen);
+    auto pic = s.draw();
+    EXPECT_TRUE(same(at(pic, 540, 960), kGreen));
+    EXPECT_TRUE(same(at(pic, 700, 960), Color::black()));
+    EXPECT_TRUE(same(at(pic, 540, 1100), Color::black()));
+}
+
+TEST(RenderPicture, RawImageShowsItsUvRect) {
+    Scene s;
+    auto tex = std::make_shared<engine::Image>();
+    tex->width = 2;
+    tex->height = 2;
+    tex->rgba.resize(16);
+    // Left column red, right green; uvRect picks the right half.
+    for (int y = 0; y < 2; ++y) {
+        tex->setPixel(0, y, kRed);
+        tex->setPixel(1, y, kGreen);
+    }
+    auto* raw = s.rect(s.canvas(), {540, 960}, {400, 400})->addComponent<ui::RawImage>();
+    raw->texture = tex;
+    raw->uvRect = {0.5f, 0, 0.5f, 1};
+    auto pic = s.draw();
+    EXPECT_TRUE(same(at(pic, 400, 960), kGreen));
+    EXPECT_TRUE(same(at(pic, 680, 960), kGreen));
+}
+
+TEST(RenderPicture, WorldSpritesDrawUnderTheUiAndBySortingLayer) {
+    SortingLayers::reset();
+    SortingLayers::add("Front");
+    Scene s;
+    auto* cam = GameObject::create("Camera")->addComponent<Camera>();
+    cam->gameObject()->tag = "MainCamera";
+    cam->orthographicSize = 9.6f;  // 100 screen units per world unit
+    auto sprite = render_test::sprite(100, 100, Color::white());
+    auto put = [&](Vector3 at, Color c, const char* layer, int order) {
+        auto* go = GameObject::create("Sprite");
+        go->transform()->setPosition(at);
+        auto* sr = go->addComponent<SpriteRenderer>();
+        sr->sprite = sprite;
+        sr->color = c;
+        sr->sortingLayerName = layer;
+        sr->sortingOrder = order;
+    };
+    put({0, 0, 0}, kGreen, "Front", 0);
+    put({0, 0, 0}, kRed, "Default", 99);  // a higher order does not lift it over a later layer
+    put({-3, 0, 0}, kRed, "Default", 0);
+    s.image(s.canvas(), {240, 960}, {50, 50}, kBlue);  // over the left sprite
+    auto pic = s.draw();
+    EXPECT_TRUE(same(at(pic, 540, 960), kGreen));
+    EXPECT_TRUE(same(at(pic, 240, 960), kBlue));
+    EXPECT_TRUE(same(at(pic, 270, 960), kRed));
+    EXPECT_TRUE(same(at(pic, 540, 1100), Color::black()));
+    SortingLayers::reset();
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// Writes interleaved float stereo at 48 kHz through libsndfile.
+class AudioFile {
+public:
+    static bool writeMp3(const std::string& path, const std::vector<float>& stereo, std::string& error);
+    static bool writeWav(const std::string& path, const std::vector<float>& stereo, std::string& error);
+    // Scales so the peak sits at `peak` (quiet material is left as it is when `boostQuiet` is false).
+    static void normalize(std::vector<float>& samples, float peak, bool boostQuiet = true);
+    static void fadeOut(std::vector<float>& stereo, double seconds);
+};
+
+}  // namespace assetgen

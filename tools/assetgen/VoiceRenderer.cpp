@@ -1,0 +1,149 @@
+#include "tools/assetgen/VoiceRenderer.h"
+
+#include <espeak-ng/speak_lib.h>
+#include <rubberband/RubberBandStretcher.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace assetgen {
+namespace {
+
+std::vector<short>* g_sink = nullptr;  // espeak's callback carries no user pointer of ours
+
+int collect(short* wav, int count, espeak_EVENT*) {
+    if (g_sink && wav && count > 0) g_sink->insert(g_sink->end(), wav, wav + count);
+    return 0;
+}
+
+}  // namespace
+
+VoiceRenderer::VoiceRenderer() {
+    int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0) {
+        error_ = "espeak-ng could not start";
+        return;
+    }
+    espeakRate_ = rate;
+    espeak_SetSynthCallback(collect);
+    ok_ = setVoice("vi");
+}
+
+VoiceRenderer::~VoiceRenderer() {
+    if (ok_) espeak_Terminate();
+}
+
+bool VoiceRenderer::setVoice(const std::string& name) {
+    if (espeak_SetVoiceByName(name.c_str()) != EE_OK && espeak_SetVoiceByName("vi") != EE_OK) {
+        error_ = "espeak-ng has no Vietnamese voice";
+        return false;
+    }
+    // A flat, moderately slow delivery: the tune comes from the melody, not from speech.
+    espeak_SetParameter(espeakRATE, 150, 0);
+    espeak_SetParameter(espeakRANGE, 8, 0);
+    espeak_SetParameter(espeakVOLUME, 100, 0);
+    cache_.clear();
+    pitchCache_.clear();
+    return true;
+}
+
+const std::vector<float>& VoiceRenderer::spoken(const std::string& text) {
+    auto it = cache_.find(text);
+    if (it != cache_.end()) return it->second;
+    std::vector<short> pcm;
+    g_sink = &pcm;
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_Synchronize();
+    g_sink = nullptr;
+
+    // Trim leading and trailing silence.
+    size_t a = 0, b = pcm.size();
+    while (a < b && std::abs(pcm[a]) < 300) ++a;
+    while (b > a && std::abs(pcm[b - 1]) < 300) --b;
+    std::vector<float> in(b - a);
+    for (size_t i = a; i < b; ++i) in[i - a] = pcm[i] / 32768.f;
+
+    std::vector<float> out;
+    if (!in.empty()) {
+        out.resize(static_cast<size_t>(std::ceil(in.size() * double(kSampleRate) / espeakRate_)) + 16);
+        size_t done = 0;
+        soxr_error_t err = soxr_oneshot(espeakRate_, kSampleRate, 1, in.data(), in.size(), nullptr, out.data(),
+                                        out.size(), &done, nullptr, nullptr, nullptr);
+        out.resize(err ? 0 : done);
+    }
+    return cache_.emplace(text, std::move(out)).first->second;
+}
+
+double VoiceRenderer::estimatePitch(const std::vector<float>& x) {
+    const int frame = 1024, hop = 512;
+    const int minLag = kSampleRate / 450, maxLag = kSampleRate / 70;
+    std::vector<double> found;
+    for (size_t start = 0; start + frame + maxLag < x.size(); start += hop) {
+        double energy = 0;
+        for (int i = 0; i < frame; ++i) energy += double(x[start + i]) * x[start + i];
+        if (energy < frame * 1e-4) continue;
+        double best = 0;
+        int bestLag = 0;
+        for (int lag = minLag; lag <= maxLag; ++lag) {
+            double acc = 0, e2 = 0;
+            for (int i = 0; i < frame; ++i) {
+                acc += double(x[start + i]) * x[start + i + lag];
+                e2 += double(x[start + i + lag]) * x[start + i + lag];
+            }
+            double r = acc / std::sqrt(energy * e2 + 1e-12);
+            if (r > best) { best = r; bestLag = lag; }
+        }
+        if (best > 0.6 && bestLag > 0) found.push_back(double(kSampleRate) / bestLag);
+    }
+    if (found.empty()) return 0;
+    std::nth_element(found.begin(), found.begin() + found.size() / 2, found.end());
+    return found[found.size() / 2];
+}
+
+std::vector<float> VoiceRenderer::sing(const std::vector<float>& speech, double f0, int key, double seconds) {
+    double target = 440.0 * std::pow(2.0, (key - 69) / 12.0);
+    double pitchScale = f0 > 0 ? std::clamp(target / f0, 0.25, 4.0) : 1.0;
+    double timeRatio = std::clamp(seconds * kSampleRate / std::max<size_t>(speech.size(), 1), 0.2, 8.0);
+    using RB = RubberBand::RubberBandStretcher;
+    RB rb(kSampleRate, 1, RB::OptionProcessOffline | RB::OptionFormantPreserved | RB::OptionThreadingNever,
+          timeRatio, pitchScale);
+    rb.setExpectedInputDuration(speech.size());
+    const float* chan[1] = {speech.data()};
+    rb.study(chan, speech.size(), true);
+    rb.process(chan, speech.size(), true);
+    std::vector<float> out;
+    std::vector<float> buf(4096);
+    float* outChan[1] = {buf.data()};
+    while (true) {
+        int avail = rb.available();
+        if (avail <= 0) break;
+        size_t got = rb.retrieve(outChan, std::min<size_t>(static_cast<size_t>(avail), buf.size()));
+        out.insert(out.end(), buf.begin(), buf.begin() + static_cast<long>(got));
+    }
+    return out;
+}
+
+void VoiceRenderer::render(const std::vector<Syllable>& syllables, double seconds, std::vector<float>& mono) {
+    mono.assign(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.f);
+    for (const Syllable& s : syllables) {
+        const std::vector<float>& speech = spoken(s.text);
+        if (speech.size() < 256) continue;
+        auto pit = pitchCache_.find(s.text);
+        double f0 = pit != pitchCache_.end() ? pit->second : (pitchCache_[s.text] = estimatePitch(speech));
+        std::vector<float> sung = sing(speech, f0, s.key, s.duration);
+        size_t at = static_cast<size_t>(std::lround(s.start * kSampleRate));
+        size_t len = std::min(sung.size(), static_cast<size_t>(s.duration * kSampleRate));
+        // Short fades keep the joins free of clicks.
+        size_t attack = std::min<size_t>(len / 4, kSampleRate / 200), release = std::min<size_t>(len / 3, kSampleRate / 25);
+        for (size_t i = 0; i < len && at + i < mono.size(); ++i) {
+            float g = 1.f;
+            if (i < attack) g = float(i) / float(attack);
+            if (i + release > len) g *= float(len - i) / float(release);
+            mono[at + i] += sung[i] * g;
+        }
+    }
+}
+
+}  // namespace assetgen

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -10,13 +11,14 @@
 using namespace engine;
 
 CanvasHelper::ScreenState& CanvasHelper::state() {
-    static ScreenState s;
-    const App* app = App::current();
-    if (s.app != app) {
-        s = ScreenState{};
-        s.app = app;
+    App* app = App::current();
+    if (!app) {
+        static ScreenState none;
+        return none;
     }
-    return s;
+    // Kept as a service so that it lives and dies with its App.
+    if (!app->service<ScreenState>()) app->setService(std::make_shared<ScreenState>());
+    return *app->service<ScreenState>();
 }
 
 CanvasHelper::ScreenOrientation CanvasHelper::orientationOf(Vector2 size) {

@@ -41,7 +41,6 @@ protected:
 
 private:
     struct ScreenState {
-        const engine::App* app = nullptr;
         std::vector<CanvasHelper*> registry;
         bool screenStateInitialized = false;
         bool isLandscape = false;
@@ -49,7 +48,7 @@ private:
         engine::Vector2 lastResolution{0, 0};
         engine::Rect lastSafeArea{};
     };
-    // Starts afresh under a new App: values of a finished one mean nothing here.
+    // One per App: values of a finished App mean nothing to the next.
     static ScreenState& state();
     static ScreenOrientation orientationOf(engine::Vector2 size);
     void HandleResolutionChange(engine::Vector2 size);

@@ -63,6 +63,7 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         services.remoteConfigFile = cl->remoteConfigFile;
         services.logToFile = true;
         engine::installServices(app, services);
+        installGame(app);
         {
             // The store may create its file lazily; the first run leaves a mark so it exists.
             auto& prefs = engine::Prefs::current();

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/io/Resources.h"
+#include "framework/FrameworkPrefabs.h"
+#include "framework/TabHeader.h"
+#include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
 #include "state/SongData.h"
@@ -32,4 +36,9 @@ void registerScenes(engine::App& app) {
         }
         engine::GameObject::create("GameStatic")->addComponent<GameStatic>(songs);
     });
+}
+
+void installGame(engine::App&) {
+    registerFrameworkPrefabs(engine::Resources::current());
+    TabHeader::setMainColorSource([] { return GameConfig::mainColor; });
 }

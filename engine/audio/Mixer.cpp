@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,14 +33,20 @@ int64_t Mixer::clock() const {
     return clock_;
 }
 
+double Mixer::heardClock() const {
+    std::lock_guard lock(hookMutex_);
+    return heard_ ? heard_() : std::numeric_limits<double>::quiet_NaN();
+}
+
 double Mixer::playbackClock() const {
+    double h = heardClock();
     std::lock_guard lock(mutex_);
-    double c = heard_ ? heard_() : static_cast<double>(clock_);
+    double c = std::isnan(h) ? static_cast<double>(clock_) : h;
     return std::clamp(c, 0.0, static_cast<double>(clock_));
 }
 
 void Mixer::setPlaybackClock(std::function<double()> heard) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(hookMutex_);
     heard_ = std::move(heard);
 }
 
@@ -222,10 +229,12 @@ double Mixer::heardLocked(const Voice& v, double heardClock) const {
 }
 
 double Mixer::position(VoiceId id) const {
+    // Asked outside the mixer's lock: the device's clock may read the mixer itself.
+    double h = heardClock();
     std::lock_guard lock(mutex_);
     const Voice* v = find(id);
     if (!v) return 0;
-    double c = heard_ ? std::min(heard_(), static_cast<double>(clock_)) : static_cast<double>(clock_);
+    double c = std::isnan(h) ? static_cast<double>(clock_) : std::min(h, static_cast<double>(clock_));
     return heardLocked(*v, c);
 }
 
@@ -236,6 +245,7 @@ void Mixer::setPosition(VoiceId id, double frames) {
 
 void Mixer::setVolume(VoiceId id, float x) {
     std::lock_guard lock(mutex_);
+    if (!std::isfinite(x)) return;
     if (Voice* v = find(id)) v->volume = std::clamp(x, 0.f, 1.f);
 }
 
@@ -247,10 +257,11 @@ float Mixer::volume(VoiceId id) const {
 
 void Mixer::setPitch(VoiceId id, float p) {
     std::lock_guard lock(mutex_);
+    // A zero or backward rate would read before the clip.
+    if (!std::isfinite(p) || p <= 0.f) return;
     if (Voice* v = find(id)) {
-        v->pos = heardLocked(*v, static_cast<double>(clock_));
         v->anchorClock = clock_;
-        v->pitch = p;
+        v->pitch = std::min(p, 4.f);
     }
 }
 
@@ -334,7 +345,6 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
                 return;
             }
             v.pos = static_cast<double>(start) + std::fmod(v.pos - static_cast<double>(end), static_cast<double>(end - start));
-            v.anchorClock = clock_ + i;
         }
         double whole = std::floor(v.pos);
         if (pitch == 1.0 && whole == v.pos) {

@@ -112,7 +112,10 @@ private:
     void mixVoice(Voice& v, float* out, int begin, int frames, float master);
     static void mixShot(Shot& s, float* out, int frames, float gain);
 
+    double heardClock() const;
+
     mutable std::mutex mutex_;
+    mutable std::mutex hookMutex_;  // guards heard_, taken before mutex_, never inside it
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId nextId_ = 1;
     int64_t clock_ = 0;

@@ -65,20 +65,12 @@ const std::vector<float>& VoiceRenderer::spoken(const std::string& text) {
     std::vector<float> in(b - a);
     for (size_t i = a; i < b; ++i) in[i - a] = pcm[i] / 32768.f;
 
-    std::vector<float> out;
-    if (!in.empty()) {
-        out.resize(static_cast<size_t>(std::ceil(in.size() * double(kSampleRate) / espeakRate_)) + 16);
-        size_t done = 0;
-        soxr_error_t err = soxr_oneshot(espeakRate_, kSampleRate, 1, in.data(), in.size(), nullptr, out.data(),
-                                        out.size(), &done, nullptr, nullptr, nullptr);
-        out.resize(err ? 0 : done);
-    }
-    return cache_.emplace(text, std::move(out)).first->second;
+    return cache_.emplace(text, std::move(in)).first->second;
 }
 
-double VoiceRenderer::estimatePitch(const std::vector<float>& x) {
-    const int frame = 1024, hop = 512;
-    const int minLag = kSampleRate / 450, maxLag = kSampleRate / 70;
+double VoiceRenderer::estimatePitch(const std::vector<float>& x, int rate) {
+    const int frame = rate / 40, hop = rate / 40;
+    const int minLag = rate / 450, maxLag = rate / 70;
     std::vector<double> found;
     for (size_t start = 0; start + frame + maxLag < x.size(); start += hop) {
         double energy = 0;
@@ -95,7 +87,7 @@ double VoiceRenderer::estimatePitch(const std::vector<float>& x) {
             double r = acc / std::sqrt(energy * e2 + 1e-12);
             if (r > best) { best = r; bestLag = lag; }
         }
-        if (best > 0.6 && bestLag > 0) found.push_back(double(kSampleRate) / bestLag);
+        if (best > 0.6 && bestLag > 0) found.push_back(double(rate) / bestLag);
     }
     if (found.empty()) return 0;
     std::nth_element(found.begin(), found.begin() + found.size() / 2, found.end());
@@ -105,10 +97,19 @@ double VoiceRenderer::estimatePitch(const std::vector<float>& x) {
 std::vector<float> VoiceRenderer::sing(const std::vector<float>& speech, double f0, int key, double seconds) {
     double target = 440.0 * std::pow(2.0, (key - 69) / 12.0);
     double pitchScale = f0 > 0 ? std::clamp(target / f0, 0.25, 4.0) : 1.0;
-    double timeRatio = std::clamp(seconds * kSampleRate / std::max<size_t>(speech.size(), 1), 0.2, 8.0);
+    // The stretcher's resampler builds its filter from the ratio as a fraction: a small
+    // denominator keeps that cheap, at a cost of a few cents of tuning.
+    pitchScale = 1.0 / (std::round(24.0 / pitchScale) / 24.0);
+    double timeRatio = std::clamp(seconds * espeakRate_ / std::max<size_t>(speech.size(), 1), 0.2, 8.0);
     using RB = RubberBand::RubberBandStretcher;
-    RB rb(kSampleRate, 1, RB::OptionProcessOffline | RB::OptionFormantPreserved | RB::OptionThreadingNever,
-          timeRatio, pitchScale);
+    // One stretcher for the whole song: building one costs more than a syllable's work.
+    if (!stretcher_)
+        stretcher_ = std::make_unique<RB>(static_cast<size_t>(espeakRate_), 1,
+                                          RB::OptionProcessOffline | RB::OptionFormantPreserved | RB::OptionThreadingNever);
+    RB& rb = *stretcher_;
+    rb.reset();
+    rb.setTimeRatio(timeRatio);
+    rb.setPitchScale(pitchScale);
     rb.setExpectedInputDuration(speech.size());
     const float* chan[1] = {speech.data()};
     rb.study(chan, speech.size(), true);
@@ -126,24 +127,37 @@ std::vector<float> VoiceRenderer::sing(const std::vector<float>& speech, double 
 }
 
 void VoiceRenderer::render(const std::vector<Syllable>& syllables, double seconds, std::vector<float>& mono) {
-    mono.assign(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.f);
+    // Sung at the speech rate (half the work for the stretcher), resampled once at the end.
+    const double rate = espeakRate_;
+    std::vector<float> low(static_cast<size_t>(std::lround(seconds * rate)), 0.f);
     for (const Syllable& s : syllables) {
         const std::vector<float>& speech = spoken(s.text);
         if (speech.size() < 256) continue;
         auto pit = pitchCache_.find(s.text);
-        double f0 = pit != pitchCache_.end() ? pit->second : (pitchCache_[s.text] = estimatePitch(speech));
+        double f0 = pit != pitchCache_.end() ? pit->second : (pitchCache_[s.text] = estimatePitch(speech, espeakRate_));
         std::vector<float> sung = sing(speech, f0, s.key, s.duration);
-        size_t at = static_cast<size_t>(std::lround(s.start * kSampleRate));
-        size_t len = std::min(sung.size(), static_cast<size_t>(s.duration * kSampleRate));
+        size_t at = static_cast<size_t>(std::lround(s.start * rate));
+        size_t len = std::min(sung.size(), static_cast<size_t>(s.duration * rate));
+        // Every syllable at one loudness: quiet consonant-heavy ones would vanish in the mix.
+        double acc = 0;
+        for (size_t i = 0; i < len; ++i) acc += double(sung[i]) * sung[i];
+        double rms = len ? std::sqrt(acc / double(len)) : 0.0;
+        float level = rms > 1e-5 ? static_cast<float>(std::min(0.12 / rms, 8.0)) : 1.f;
         // Short fades keep the joins free of clicks.
-        size_t attack = std::min<size_t>(len / 4, kSampleRate / 200), release = std::min<size_t>(len / 3, kSampleRate / 25);
-        for (size_t i = 0; i < len && at + i < mono.size(); ++i) {
+        size_t attack = std::min<size_t>(len / 4, espeakRate_ / 200), release = std::min<size_t>(len / 3, espeakRate_ / 25);
+        for (size_t i = 0; i < len && at + i < low.size(); ++i) {
             float g = 1.f;
             if (i < attack) g = float(i) / float(attack);
             if (i + release > len) g *= float(len - i) / float(release);
-            mono[at + i] += sung[i] * g;
+            low[at + i] += sung[i] * g * level;
         }
     }
+    mono.assign(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.f);
+    size_t done = 0;
+    soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
+    if (soxr_oneshot(rate, kSampleRate, 1, low.data(), low.size(), nullptr, mono.data(), mono.size(), &done, nullptr, &q,
+                     nullptr))
+        std::fill(mono.begin(), mono.end(), 0.f);
 }
 
 }  // namespace assetgen

@@ -1,15 +1,18 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/assetgen/Music.h"
 
+namespace RubberBand { class RubberBandStretcher; }
+
 namespace assetgen {
 
-// Sings syllables: libespeak-ng speaks each one with its Vietnamese voice, libsoxr brings it
-// to 48 kHz, librubberband tunes it to its note and stretches it to its length, and it is laid
-// on the song's grid. Output is mono float at 48 kHz.
+// Sings syllables: libespeak-ng speaks each one with its Vietnamese voice, librubberband tunes it
+// to its note and stretches it to its length, it is laid on the song's grid, and libsoxr brings
+// the track to 48 kHz. Output is mono float at 48 kHz.
 class VoiceRenderer {
 public:
     VoiceRenderer();
@@ -20,10 +23,10 @@ public:
     bool setVoice(const std::string& name);
     void render(const std::vector<Syllable>& syllables, double seconds, std::vector<float>& mono);
 
-    // The spoken syllable at 48 kHz with its silences trimmed (cached per text).
+    // The spoken syllable at the speech rate with its silences trimmed (cached per text).
     const std::vector<float>& spoken(const std::string& text);
     // Median fundamental of the voiced part, in Hz; 0 when nothing is voiced.
-    static double estimatePitch(const std::vector<float>& x);
+    static double estimatePitch(const std::vector<float>& x, int rate);
 
 private:
     std::vector<float> sing(const std::vector<float>& speech, double f0, int key, double seconds);
@@ -33,6 +36,7 @@ private:
     int espeakRate_ = 22050;
     std::map<std::string, std::vector<float>> cache_;
     std::map<std::string, double> pitchCache_;
+    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
 };
 
 }  // namespace assetgen

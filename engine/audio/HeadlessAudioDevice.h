@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
+
+namespace engine {
+
+// Mixes exactly the frames each App step covers, so positions are exact and repeatable. The
+// output can be kept for tests to read.
+class HeadlessAudioDevice : public AudioDevice {
+public:
+    explicit HeadlessAudioDevice(std::shared_ptr<Mixer> mixer);
+
+    const char* kind() const override { return "headless"; }
+    double playbackPosition() override;
+    void frame(double unscaledDt) override;
+
+    // Mixes the frames for `seconds` more of virtual time.
+    void advance(double seconds);
+    void setCapture(bool capture) { capture_ = capture; }
+    // Interleaved stereo of everything mixed while capturing.
+    const std::vector<float>& captured() const { return captured_; }
+    void clearCapture() { captured_.clear(); }
+
+private:
+    std::shared_ptr<Mixer> mixer_;
+    // Whole time kept in frames so 1/60 s steps never drift.
+    double elapsedFrames_ = 0;
+    int64_t mixedFrames_ = 0;
+    bool capture_ = false;
+    std::vector<float> captured_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace engine

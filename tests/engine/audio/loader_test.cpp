@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioSource.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/TestApp.h"
+
+using namespace engine;
+using audio_test::AudioApp;
+using audio_test::writeSound;
+
+namespace {
+
+struct Answer {
+    bool called = false;
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+};
+
+// Loads through the App's loader, checking the answer never comes inside load().
+Answer loadVia(AudioApp& app, const std::string& path, AudioLoader* loader = nullptr) {
+    if (!loader) loader = app.app.service<AudioLoader>();
+    Answer a;
+    loader->load(path, [&a](std::shared_ptr<AudioClip> c, const std::string& e) {
+        a.called = true;
+        a.clip = std::move(c);
+        a.error = e;
+    });
+    EXPECT_FALSE(a.called) << "answered inside load()";
+    // The worker is not timed: wait for it to finish, then the frame delivers.
+    while (loader->pending() > 0) std::this_thread::yield();
+    app.step();
+    EXPECT_TRUE(a.called);
+    return a;
+}
+
+}  // namespace
+
+TEST(AudioLoader, RefusesBrokenFiles) {
+    testing_support::TempDir dir;
+    auto file = [&](const std::string& n) { return dir.str() + "/" + n; };
+    std::ofstream(file("garbage.wav")) << "this is not a sound file at all, only words\n";
+    std::ofstream(file("empty.ogg"));
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    sf_close(sf_open(file("zero.wav").c_str(), SFM_WRITE, &info));
+    ASSERT_TRUE(writeSound(file("big.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 48000));
+    ASSERT_TRUE(writeSound(file("long.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, 8000 * 3));
+
+    struct Case {
+        const char* file;
+        AudioLoadLimits limits;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing.mp3", {}, "not found"},
+        {"garbage.wav", {}, "not a readable sound file"},
+        {"empty.ogg", {}, "empty file"},
+        {"zero.wav", {}, "no samples"},
+        {"big.wav", {1000, 600}, "over the limit"},
+        {"long.flac", {1 << 20, 2.0}, "longer than the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AudioApp app;
+        LogCapture log;
+        AudioLoader loader(app.app.mainQueue(), c.limits);
+        Answer a = loadVia(app, file(c.file), &loader);
+        EXPECT_EQ(a.clip, nullptr);
+        EXPECT_NE(a.error.find(c.error), std::string::npos) << a.error;
+        EXPECT_TRUE(log.contains(LogLevel::Warning, c.file));
+    }
+}
+
+TEST(AudioLoader, DecodesEachFormatToTheMixerRate) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* file;
+        int format;
+        int rate;
+        int channels;
+        double tolerance;  // lossy encoders pad the ends
+    };
+    const Case cases[] = {
+        {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 0.0},
+        {"b.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, 0.0001},
+        {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 22050, 2, 0.0001},
+        {"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 0.01},
+        {"e.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, 0.08},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir.str() + "/" + c.file;
+        ASSERT_TRUE(writeSound(path, c.format, c.rate, c.channels, c.rate / 2)) << "libsndfile cannot write it";
+        AudioApp app;
+        Answer a = loadVia(app, path);
+        ASSERT_NE(a.clip, nullptr) << a.error;
+        EXPECT_EQ(a.clip->frequency(), 48000);
+        EXPECT_EQ(a.clip->name(), std::string(c.file).substr(0, 1));
+        EXPECT_NEAR(a.clip->length(), 0.5, c.tolerance + 2.0 / 48000);
+        // Something audible came through on both channels.
+        int16_t peakL = 0, peakR = 0;
+        for (int64_t i = 0; i < a.clip->samples(); ++i) {
+            peakL = std::max<int16_t>(peakL, a.clip->data()[2 * i]);
+            peakR = std::max<int16_t>(peakR, a.clip->data()[2 * i + 1]);
+        }
+        EXPECT_GT(peakL, 8000);
+        EXPECT_GT(peakR, 8000);
+    }
+}
+
+TEST(AudioLoader, ClipsOfOtherRatesPlayForTheirLength) {
+    testing_support::TempDir dir;
+    struct Case {
+        int rate;
+        float pitch;
+        int playingAtFrame;  // last 1/60 s frame still playing
+    };
+    // 1 s of audio is 60 frames at 1/60 s; twice the rate halves it.
+    const Case cases[] = {{48000, 1.f, 59}, {44100, 1.f, 59}, {22050, 1.f, 59}, {44100, 2.f, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, pitch " + std::to_string(c.pitch));
+        std::string path = dir.str() + "/s" + std::to_string(c.rate) + ".wav";
+        ASSERT_TRUE(writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.rate, 1, c.rate));
+        AudioApp app;
+        Answer a = loadVia(app, path);
+        ASSERT_NE(a.clip, nullptr) << a.error;
+        EXPECT_NEAR(static_cast<double>(a.clip->samples()), 48000.0, 2.0);
+        auto* s = GameObject::create("s")->addComponent<AudioSource>();
+        s->setClip(a.clip);
+        s->setPitch(c.pitch);
+        s->play();
+        app.step(c.playingAtFrame);
+        EXPECT_TRUE(s->isPlaying());
+        if (c.pitch == 1.f) {
+            EXPECT_NEAR(s->time(), c.playingAtFrame / 60.0, 1e-9);
+        }
+        app.step(2);
+        EXPECT_FALSE(s->isPlaying());
+    }
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -64,6 +65,7 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         services.logToFile = true;
         engine::installServices(app, services);
         installGame(app);
+        engine::installAudio(app, {.sdl = window != nullptr});
         {
             // The store may create its file lazily; the first run leaves a mark so it exists.
             auto& prefs = engine::Prefs::current();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
 #include "state/GameConfig.h"
@@ -38,7 +39,11 @@ void registerScenes(engine::App& app) {
     });
 }
 
-void installGame(engine::App&) {
+void installGame(engine::App& app) {
     registerFrameworkPrefabs(engine::Resources::current());
+    // UI touches go through one event system that lives for the whole run.
+    auto* events = engine::GameObject::create("EventSystem");
+    events->addComponent<engine::ui::EventSystem>();
+    engine::dontDestroyOnLoad(events);
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });
 }

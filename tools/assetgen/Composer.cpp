@@ -56,7 +56,7 @@ private:
         static const std::vector<std::string> femaleVoices = {"vi+f2", "vi+f3", "vi+f4"};
         static const std::vector<std::string> maleVoices = {"vi+m1", "vi+m3", "vi"};
         plan_.voiceName = female ? rng_.pick(femaleVoices) : rng_.pick(maleVoices);
-        plan_.rootKey = female ? rng_.range(57, 62) : rng_.range(48, 53);
+        plan_.rootKey = female ? rng_.range(53, 57) : rng_.range(45, 50);
         leadShift_ = female ? 12 : 24;
 
         static const std::vector<int> chordPrograms = {0, 1, 4, 24, 25, 27, 46, 5};
@@ -282,7 +282,7 @@ private:
         bool chorus = b.name == "chorus";
         const Line& line = chorus ? chorus_[static_cast<size_t>(lineNo)]
                                   : (section % 4 == 0 ? verse_ : verse2_)[static_cast<size_t>(lineNo)];
-        int low = chorus ? 2 : 0, high = chorus ? 10 : 8;
+        int low = chorus ? 2 : 0, high = chorus ? 8 : 6;
 
         Phrase p;
         auto cached = chorusCache_.find(lineNo);

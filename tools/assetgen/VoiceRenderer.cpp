@@ -42,6 +42,7 @@ bool VoiceRenderer::setVoice(const std::string& name) {
     }
     // A flat, moderately slow delivery: the tune comes from the melody, not from speech.
     espeak_SetParameter(espeakRATE, 150, 0);
+    espeak_SetParameter(espeakPITCH, name.find("+f") != std::string::npos ? 75 : 45, 0);
     espeak_SetParameter(espeakRANGE, 8, 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
     cache_.clear();
@@ -76,18 +77,26 @@ double VoiceRenderer::estimatePitch(const std::vector<float>& x, int rate) {
         double energy = 0;
         for (int i = 0; i < frame; ++i) energy += double(x[start + i]) * x[start + i];
         if (energy < frame * 1e-4) continue;
+        std::vector<double> r(static_cast<size_t>(maxLag + 2), 0.0);
         double best = 0;
-        int bestLag = 0;
         for (int lag = minLag; lag <= maxLag; ++lag) {
             double acc = 0, e2 = 0;
             for (int i = 0; i < frame; ++i) {
                 acc += double(x[start + i]) * x[start + i + lag];
                 e2 += double(x[start + i + lag]) * x[start + i + lag];
             }
-            double r = acc / std::sqrt(energy * e2 + 1e-12);
-            if (r > best) { best = r; bestLag = lag; }
+            r[static_cast<size_t>(lag)] = acc / std::sqrt(energy * e2 + 1e-12);
+            best = std::max(best, r[static_cast<size_t>(lag)]);
         }
-        if (best > 0.6 && bestLag > 0) found.push_back(double(rate) / bestLag);
+        if (best < 0.6) continue;
+        // The shortest period that correlates nearly as well: multiples of it correlate too.
+        for (int lag = minLag + 1; lag < maxLag; ++lag) {
+            double v = r[static_cast<size_t>(lag)];
+            if (v >= 0.9 * best && v >= r[static_cast<size_t>(lag - 1)] && v >= r[static_cast<size_t>(lag + 1)]) {
+                found.push_back(double(rate) / lag);
+                break;
+            }
+        }
     }
     if (found.empty()) return 0;
     std::nth_element(found.begin(), found.begin() + found.size() / 2, found.end());
@@ -130,11 +139,22 @@ void VoiceRenderer::render(const std::vector<Syllable>& syllables, double second
     // Sung at the speech rate (half the work for the stretcher), resampled once at the end.
     const double rate = espeakRate_;
     std::vector<float> low(static_cast<size_t>(std::lround(seconds * rate)), 0.f);
+    // The voice speaks nearly flat, so one pitch for the whole song is steadier than a guess
+    // per syllable (which can land an octave off).
+    std::vector<double> estimates;
+    for (const Syllable& s : syllables) {
+        if (pitchCache_.count(s.text)) continue;
+        double f = pitchCache_[s.text] = estimatePitch(spoken(s.text), espeakRate_);
+        if (f > 0) estimates.push_back(f);
+    }
+    double f0 = 0;
+    if (!estimates.empty()) {
+        std::nth_element(estimates.begin(), estimates.begin() + estimates.size() / 2, estimates.end());
+        f0 = estimates[estimates.size() / 2];
+    }
     for (const Syllable& s : syllables) {
         const std::vector<float>& speech = spoken(s.text);
         if (speech.size() < 256) continue;
-        auto pit = pitchCache_.find(s.text);
-        double f0 = pit != pitchCache_.end() ? pit->second : (pitchCache_[s.text] = estimatePitch(speech, espeakRate_));
         std::vector<float> sung = sing(speech, f0, s.key, s.duration);
         size_t at = static_cast<size_t>(std::lround(s.start * rate));
         size_t len = std::min(sung.size(), static_cast<size_t>(s.duration * rate));

@@ -39,7 +39,7 @@ void registerScenes(engine::App& app) {
     });
 }
 
-void installGame(engine::App& app) {
+void installGame(engine::App&) {
     registerFrameworkPrefabs(engine::Resources::current());
     // UI touches go through one event system that lives for the whole run.
     auto* events = engine::GameObject::create("EventSystem");

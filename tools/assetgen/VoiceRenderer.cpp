@@ -42,7 +42,7 @@ bool VoiceRenderer::setVoice(const std::string& name) {
     }
     // A flat, moderately slow delivery: the tune comes from the melody, not from speech.
     espeak_SetParameter(espeakRATE, 150, 0);
-    espeak_SetParameter(espeakPITCH, name.find("+f") != std::string::npos ? 75 : 45, 0);
+    espeak_SetParameter(espeakPITCH, name.find("+f") != std::string::npos ? 75 : 60, 0);
     espeak_SetParameter(espeakRANGE, 8, 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
     cache_.clear();
@@ -103,25 +103,39 @@ double VoiceRenderer::estimatePitch(const std::vector<float>& x, int rate) {
     return found[found.size() / 2];
 }
 
-std::vector<float> VoiceRenderer::sing(const std::vector<float>& speech, double f0, int key, double seconds) {
+std::vector<float> VoiceRenderer::sing(const std::vector<float>& spokenSyllable, double f0, int key, double seconds) {
+    // Find where the vowel begins (the first 5 ms window at 30% of the loudest). Singers hold
+    // the vowel, not the consonant: the consonant keeps its spoken length, at most 70 ms.
+    const size_t win = static_cast<size_t>(espeakRate_ / 200);
+    std::vector<double> rms;
+    for (size_t a = 0; a + win <= spokenSyllable.size(); a += win) {
+        double acc = 0;
+        for (size_t i = a; i < a + win; ++i) acc += double(spokenSyllable[i]) * spokenSyllable[i];
+        rms.push_back(std::sqrt(acc / double(win)));
+    }
+    double loudest = rms.empty() ? 0 : *std::max_element(rms.begin(), rms.end());
+    size_t vowel = 0;
+    while (vowel < rms.size() && rms[vowel] < 0.3 * loudest) ++vowel;
+    vowel *= win;
+    const size_t maxConsonant = static_cast<size_t>(0.07 * espeakRate_);
+    size_t skip = vowel > maxConsonant ? vowel - maxConsonant : 0;
+    std::vector<float> speech(spokenSyllable.begin() + static_cast<long>(skip), spokenSyllable.end());
+    size_t consonant = vowel - skip;
+
     double target = 440.0 * std::pow(2.0, (key - 69) / 12.0);
     double pitchScale = f0 > 0 ? std::clamp(target / f0, 0.25, 4.0) : 1.0;
-    // The stretcher's resampler builds its filter from the ratio as a fraction: a small
-    // denominator keeps that cheap, at a cost of a few cents of tuning.
-    pitchScale = 1.0 / (std::round(24.0 / pitchScale) / 24.0);
-    double timeRatio = std::clamp(seconds * espeakRate_ / std::max<size_t>(speech.size(), 1), 0.2, 8.0);
+    size_t outLen = static_cast<size_t>(seconds * espeakRate_);
+    double timeRatio = std::clamp(double(outLen) / std::max<size_t>(speech.size(), 1), 0.2, 8.0);
     using RB = RubberBand::RubberBandStretcher;
-    // One stretcher for the whole song: building one costs more than a syllable's work.
-    if (!stretcher_)
-        stretcher_ = std::make_unique<RB>(static_cast<size_t>(espeakRate_), 1,
-                                          RB::OptionProcessOffline | RB::OptionFormantPreserved | RB::OptionThreadingNever);
-    RB& rb = *stretcher_;
-    rb.reset();
-    rb.setTimeRatio(timeRatio);
-    rb.setPitchScale(pitchScale);
+    RB rb(static_cast<size_t>(espeakRate_), 1, RB::OptionProcessOffline | RB::OptionFormantPreserved | RB::OptionThreadingNever,
+          timeRatio, pitchScale);
     rb.setExpectedInputDuration(speech.size());
     const float* chan[1] = {speech.data()};
     rb.study(chan, speech.size(), true);
+    if (consonant > 0 && consonant + win < speech.size() && consonant < outLen / 2) {
+        std::map<size_t, size_t> keys = {{consonant, consonant}};
+        rb.setKeyFrameMap(keys);
+    }
     rb.process(chan, speech.size(), true);
     std::vector<float> out;
     std::vector<float> buf(4096);

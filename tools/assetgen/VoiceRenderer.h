@@ -1,12 +1,9 @@
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/assetgen/Music.h"
-
-namespace RubberBand { class RubberBandStretcher; }
 
 namespace assetgen {
 
@@ -36,7 +33,6 @@ private:
     int espeakRate_ = 22050;
     std::map<std::string, std::vector<float>> cache_;
     std::map<std::string, double> pitchCache_;
-    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher_;
 };
 
 }  // namespace assetgen

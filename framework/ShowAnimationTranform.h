@@ -1,18 +1,11 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "framework/ShowAnimation.h"
 
 // The show motion of ShowAnimation for a plain transform: moves the local x and y (z stays).
 class ShowAnimationTranform : public engine::Component {
 public:
-    enum class ShowAnimType {
-        ZOOM_IN = 0,
-        ZOOM_OUT = 1,
-        SHAKE = 2,
-        MOVE_FROM_BOTTOM = 3,
-        MOVE_FROM_TOP = 4,
-        MOVE_FROM_LEFT = 5,
-        MOVE_FROM_RIGHT = 6,
-    };
+    using ShowAnimType = ShowAnimation::ShowAnimType;
 
     ShowAnimType showAnimType = ShowAnimType::ZOOM_OUT;
     float timeAnim = 0.5f;

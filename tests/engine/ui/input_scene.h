@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/engine/ui/ui_builders.h"
 // A headless UI scene with an event system and scripted touches (logical screen units).
 #include <memory>
 #include <string>
@@ -29,23 +30,12 @@ struct Scene {
     }
 
     engine::ui::Canvas* canvas(int order = 0, const std::string& name = "Canvas") {
-        auto* go = engine::GameObject::createWith<engine::RectTransform>(name);
-        go->addComponent<engine::ui::CanvasScaler>();
-        auto* c = go->addComponent<engine::ui::Canvas>();
-        c->sortingOrder = order;
-        return c;
+        return ui_builders::canvas(order, name);
     }
 
-    // A rect placed by its centre and size in its parent's units (origin bottom-left).
     engine::GameObject* rect(engine::Component* parent, engine::Vector2 centre, engine::Vector2 size,
                              const std::string& name = "Rect") {
-        auto* go = engine::GameObject::createWith<engine::RectTransform>(name);
-        auto* r = rt(go);
-        r->setParent(parent->transform(), false);
-        r->setAnchors({0, 0}, {0, 0});
-        r->setSizeDelta(size);
-        r->setAnchoredPosition(centre);
-        return go;
+        return ui_builders::rect(parent, centre, size, name);
     }
 
     engine::ui::Image* image(engine::Component* parent, engine::Vector2 centre, engine::Vector2 size,

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/engine/ui/ui_builders.h"
 // A small UI scene drawn into a software picture (540x960, half the logical screen).
 #include <memory>
 #include <string>
@@ -27,23 +28,12 @@ struct Scene {
     }
 
     engine::ui::Canvas* canvas(int order = 0, const std::string& name = "Canvas") {
-        auto* go = engine::GameObject::createWith<engine::RectTransform>(name);
-        go->addComponent<engine::ui::CanvasScaler>();
-        auto* c = go->addComponent<engine::ui::Canvas>();
-        c->sortingOrder = order;
-        return c;
+        return ui_builders::canvas(order, name);
     }
 
-    // A rect placed by its centre and size in canvas units (canvas origin bottom-left).
     engine::GameObject* rect(engine::Component* parent, engine::Vector2 centre, engine::Vector2 size,
                              const std::string& name = "Rect") {
-        auto* go = engine::GameObject::createWith<engine::RectTransform>(name);
-        auto* rt = static_cast<engine::RectTransform*>(go->transform());
-        rt->setParent(parent->transform(), false);
-        rt->setAnchors({0, 0}, {0, 0});
-        rt->setSizeDelta(size);
-        rt->setAnchoredPosition(centre);
-        return go;
+        return ui_builders::rect(parent, centre, size, name);
     }
 
     engine::ui::Image* image(engine::Component* parent, engine::Vector2 centre, engine::Vector2 size,

@@ -1,21 +1,26 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "round/LevelData.h"
 
 namespace {
 
 // A hard chart of a three-minute song: sixteenths at 150 bpm, a chord every fourth group,
 // a long note with an extra note every eighth, in segments of 64 groups.
+const std::map<std::string, std::string> shortOf = {
+    {"singer", "a1"}, {"start_time", "b1"}, {"min_length", "c1"}, {"max_length", "d1"},
+    {"num_note", "e1"}, {"mustHitSection", "f1"}, {"track_1", "g1"}, {"note_id", "h1"},
+    {"sub_size_y", "i1"}, {"size_y", "k1"}, {"extra_notes", "l1"}, {"length", "n1"},
+    {"notes", "o1"}, {"num", "p1"}};
+
 std::string bigChart(bool shortKeys, size_t* rows = nullptr) {
-    static const std::map<std::string, std::string> shortOf = {
-        {"singer", "a1"}, {"start_time", "b1"}, {"min_length", "c1"}, {"max_length", "d1"},
-        {"num_note", "e1"}, {"mustHitSection", "f1"}, {"track_1", "g1"}, {"note_id", "h1"},
-        {"sub_size_y", "i1"}, {"size_y", "k1"}, {"extra_notes", "l1"}, {"length", "n1"},
-        {"notes", "o1"}, {"num", "p1"}};
     auto k = [&](const std::string& key) {
         auto it = shortOf.find(key);
         return "\"" + (shortKeys && it != shortOf.end() ? it->second : key) + "\":";
@@ -79,6 +84,77 @@ void loadChart(benchmark::State& state, bool shortKeys) {
 void BM_LoadLongKeys(benchmark::State& state) { loadChart(state, false); }
 void BM_LoadShortKeys(benchmark::State& state) { loadChart(state, true); }
 
+// Every key written long, or every key that has one written short.
+engine::Json rekeyed(const engine::Json& v, bool shortKeys) {
+    if (v.is_array()) {
+        engine::Json out = engine::Json::array();
+        for (const auto& e : v) out.push_back(rekeyed(e, shortKeys));
+        return out;
+    }
+    if (!v.is_object()) return v;
+    engine::Json out = engine::Json::object();
+    for (const auto& [key, value] : v.items()) {
+        std::string k(LevelData::expandKey(key));
+        if (shortKeys)
+            if (auto it = shortOf.find(k); it != shortOf.end()) k = it->second;
+        out[k] = rekeyed(value, shortKeys);
+    }
+    return out;
+}
+
+// The generated built-in chart with the most rows (BALLAD_ASSETS overrides the build's assets).
+const std::string* hardestBuiltIn(bool shortKeys, size_t* rows, std::string* name) {
+    static struct Found {
+        std::string name, longText, shortText;
+        size_t rows = 0;
+    } found = [] {
+        Found f;
+        const char* env = std::getenv("BALLAD_ASSETS");
+        const std::filesystem::path dir = std::filesystem::path(env ? env : BALLAD_BUILD_DIR "/assets") / "Level";
+        std::error_code ec;
+        std::string best;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            auto text = engine::files::readText(entry.path().string(), LevelData::kMaxChartBytes);
+            LevelData d;
+            if (!text || !d.loadFromText(*text, "bench") || d.rowCount() <= f.rows) continue;
+            f.rows = d.rowCount();
+            f.name = entry.path().filename().string();
+            best = std::move(*text);
+        }
+        if (auto j = engine::json::parse(best)) {
+            f.longText = engine::json::dump(rekeyed(*j, false));
+            f.shortText = engine::json::dump(rekeyed(*j, true));
+        }
+        return f;
+    }();
+    *rows = found.rows;
+    *name = found.name;
+    if (found.longText.empty()) return nullptr;
+    return shortKeys ? &found.shortText : &found.longText;
+}
+
+void loadBuiltIn(benchmark::State& state, bool shortKeys) {
+    engine::Log::setEchoToStderr(false);
+    size_t rows = 0;
+    std::string name;
+    const std::string* text = hardestBuiltIn(shortKeys, &rows, &name);
+    if (!text) {
+        state.SkipWithError("no generated charts in assets/Level (build assets_generated, or set BALLAD_ASSETS)");
+        return;
+    }
+    for (auto _ : state) {
+        LevelData d;
+        if (!d.loadFromText(*text, name)) state.SkipWithError("chart did not load");
+        benchmark::DoNotOptimize(d.segments.data());
+    }
+    state.SetLabel(name);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["KiB"] = static_cast<double>(text->size()) / 1024;
+}
+
+void BM_LoadBuiltInHardestLongKeys(benchmark::State& state) { loadBuiltIn(state, false); }
+void BM_LoadBuiltInHardestShortKeys(benchmark::State& state) { loadBuiltIn(state, true); }
+
 // The round's walk: one group per call, marking each group's head note, then the reset.
 void BM_WalkChart(benchmark::State& state) {
     engine::Log::setEchoToStderr(false);
@@ -103,6 +179,8 @@ void BM_WalkChart(benchmark::State& state) {
 
 BENCHMARK(BM_LoadLongKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadShortKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBuiltInHardestLongKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadBuiltInHardestShortKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkChart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -74,6 +74,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.secondsGiven = true;
+        } else if (flag == "--ads") {
+            if (!value(v)) return std::nullopt;
+            if (v != "fill" && v != "nofill" && v != "fail") {
+                error = "--ads needs fill, nofill or fail, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.ads = v;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseSeed(v, cl.seed)) {
@@ -98,5 +105,7 @@ std::string CommandLine::usage() {
            "  --seed N              random seed (default 1)\n"
            "  --scene NAME          first scene (default Boot)\n"
            "  --remote-config FILE  remote configuration values, a JSON object\n"
+           "  --ads MODE            simulated advertisements: fill, nofill or fail\n"
+           "                        (default: <data>/ads.json, else fill)\n"
            "  --help                this text\n";
 }

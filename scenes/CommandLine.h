@@ -15,6 +15,7 @@ struct CommandLine {
     std::string scene = "Boot";
     std::string remoteConfigFile;  // empty: <data>/remote-config.json
     std::string screenshotFile;    // non-empty: run headless, then write one frame as PNG
+    std::string ads;               // "fill", "nofill" or "fail"; empty: <data>/ads.json decides
 
     // Parses argv without the program name. None, with `error` set, for an unknown flag, a
     // missing value or a value that is not valid. Numbers are read the same in every locale.

@@ -12,6 +12,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/services/AdSettings.h"
 #include "engine/services/Services.h"
 #include "scenes/CommandLine.h"
 #include "scenes/Scenes.h"
@@ -59,6 +60,7 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return 2;
         }
 
+        engine::AdSettings::setFillOverride(engine::AdSettings::parseFill(cl->ads));
         engine::ServicesConfig services;
         services.dataDir = cl->dataDir;
         services.remoteConfigFile = cl->remoteConfigFile;

@@ -336,6 +336,83 @@ TEST_F(ChartLoaderTest, ReloadReplacesAnEarlierChart) {
     EXPECT_EQ(d.songName, "");
 }
 
+// The loader reads JSON itself; it must accept and decode exactly what a standard JSON reader
+// does. "segment_name" is kept as written, so it shows the decoded value.
+TEST_F(ChartLoaderTest, ReadsJsonLikeAStandardReader) {
+    const std::string values[] = {
+        // numbers
+        "0", "-0", "7", "1.5", "5e1", "1E+2", "-1e-2", "0.000", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775808", "-9223372036854775809", "1e-400", "-1e-400", "4.9e-324", "1e400", "-1e400",
+        "1.7976931348623157e308", "1.8e308", "123456789012345678901234567890", "01", "1.", ".5", "-", "+1", "1e",
+        "1e+", "0x10", "-01", "1.5e3.2", "NaN", "Infinity",
+        // strings
+        R"("")", R"("Mẫu")", R"("\u00e9\u1EA1")", R"("\ud83c\udfb5")", R"("\ud83c")", R"("\udfb5")",
+        R"("\ud83cx")", R"("\ud83c\u0041")", R"("a\qb")", R"("\/\b\f\n\r\t\"\\")", R"("\u0000")", R"("\u12")",
+        R"("\u12G4")", "\"a\x01b\"", "\"a\tb\"", "\"\x7f\"", "\"\xC3\xA9\"", "\"\xC0\xAF\"", "\"\xC3\"",
+        "\"\xE0\x80\xAF\"", "\"\xED\xA0\x80\"", "\"\xEF\xBF\xBF\"", "\"\xF0\x9F\x8E\xB5\"", "\"\xF4\x90\x80\x80\"",
+        "\"\xF5\x80\x80\x80\"", "\"\xE1\xBA\"", "\"\x80\"", "\"abc", R"("abc\")",
+        // literals and containers
+        "true", "false", "null", "tru", "nul", "True", "[]", "{}", "[1,]", "[,1]", R"({"a":1,})", R"({"a" 1})",
+        "{1:2}", "[1 2]", R"({"a":1,"b":[true,null,{"c":"d"}],"a":3})", " [ 1 , 2 ]\n", "[1]]", "{]", "\xC3\xA9",
+        std::string("[1,\0]", 5)};
+    const std::string row = R"({"num":1,"start_time":1,"notes":[{"note_id":2}]})";
+    for (const auto& v : values) {
+        SCOPED_TRACE(v);
+        const std::string text = R"({"bpm":120,"num_note":1,"track_1":[{"speed":1,"segment_name":)" + v +
+                                 R"(,"notes":[[)" + row + "]]}]}";
+        const bool valid = engine::Json::accept(v);
+        LogCapture log;
+        LevelData d;
+        EXPECT_EQ(d.loadFromText(text, "t"), valid);
+        if (!valid) {
+            EXPECT_TRUE(log.contains(LogLevel::Error, "invalid JSON")) << d.loadError;
+            continue;
+        }
+        ASSERT_EQ(d.segments.size(), 1u);
+        const engine::Json expected = engine::Json::parse(v);
+        EXPECT_EQ(d.segments[0].segment_name.type(), expected.type());
+        EXPECT_EQ(d.segments[0].segment_name.dump(), expected.dump());
+    }
+}
+
+TEST_F(ChartLoaderTest, WholeTextChecks) {
+    struct Case {
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {std::string(kLong) + " \r\n\t", true},
+        {std::string(kLong) + " x", false},
+        {std::string(kLong) + "{}", false},
+        {std::string(kLong) + std::string("\0x", 2), true},
+        {std::string("{\0}", 3), false},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + std::string(kLong), true},
+        {"\xEF\xBB" + std::string(kLong), false},
+    };
+    for (const auto& c : cases) {
+        LevelData d;
+        EXPECT_EQ(d.loadFromText(c.text, "t"), c.loads) << c.text.substr(c.text.size() - 4);
+    }
+}
+
+// Containers may nest 32 deep, counting the chart's own object and its track.
+TEST_F(ChartLoaderTest, NestingLimitIsExact) {
+    auto nested = [](int levels) {
+        return R"({"num_note":1,"track_1":[{"segment_name":)" + std::string(levels, '[') + std::string(levels, ']') +
+               R"(,"notes":[[)" + kRow + "]]}]}";
+    };
+    LevelData ok;
+    EXPECT_TRUE(ok.loadFromText(nested(LevelData::kMaxDepth - 3), "t")) << ok.loadError;
+    LevelData deep;
+    EXPECT_FALSE(deep.loadFromText(nested(LevelData::kMaxDepth - 2), "t"));
+    EXPECT_NE(deep.loadError.find("nested deeper"), std::string::npos) << deep.loadError;
+}
+
+TEST_F(ChartLoaderTest, SyntaxErrorsNameTheirPlace) {
+    LevelData d;
+    EXPECT_FALSE(d.loadFromText("{\"bpm\":120,\n \"track_1\":[}", "t"));
+    EXPECT_NE(d.loadError.find("line 2, column 13"), std::string::npos) << d.loadError;
+}
+
 TEST(NoteInfoTest, ConstructorsAndFlags) {
     NoteInfo n(3, 0.5f, 1.25f, 0.75f, 40, 2.f);
     EXPECT_EQ(n.noteId, 3);

@@ -1,6 +1,7 @@
 // assetgen: makes the built-in songs (audio tracks and charts) and the sound clips at build time.
 //   assetgen song <id> --out DIR --catalogue SongData.json [--seconds S]
 //   assetgen sfx --out DIR
+//   assetgen art --out DIR --catalogue SongData.json [--art DIR] [--only CHARACTER]
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/Art.h"
 #include "tools/assetgen/AudioFile.h"
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
@@ -117,7 +119,7 @@ int song(const std::string& id, const std::string& out, const std::string& catal
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string out = "assets", catalogue, cmd, id;
+    std::string out = "assets", catalogue, cmd, id, artDir, only;
     double seconds = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
         std::string s;
         if (a == "--out") { if (!value(out)) return fail("--out needs a folder"); }
         else if (a == "--catalogue") { if (!value(catalogue)) return fail("--catalogue needs a file"); }
+        else if (a == "--art") { if (!value(artDir)) return fail("--art needs a folder"); }
+        else if (a == "--only") { if (!value(only)) return fail("--only needs a character name"); }
         else if (a == "--seconds") {
             if (!value(s)) return fail("--seconds needs a number");
             try { seconds = std::stod(s); } catch (...) { return fail("bad --seconds " + s); }
@@ -146,5 +150,19 @@ int main(int argc, char** argv) {
         if (!Effects::writeAll(out, error)) return fail(error);
         return 0;
     }
-    return fail("usage: assetgen song <id> --out DIR --catalogue FILE [--seconds S] | assetgen sfx --out DIR");
+    if (cmd == "art") {
+        if (catalogue.empty()) return fail("usage: assetgen art --out DIR --catalogue FILE [--art DIR] [--only NAME]");
+        // The drawings sit beside the catalogue unless told otherwise.
+        if (artDir.empty()) {
+            auto slash = catalogue.find_last_of('/');
+            artDir = (slash == std::string::npos ? std::string(".") : catalogue.substr(0, slash)) + "/art";
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        std::string error;
+        if (!Art::writeAll(artDir, catalogue, out, only, error)) return fail(error);
+        std::printf("assetgen: art in %.1f s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return 0;
+    }
+    return fail("usage: assetgen art --out DIR --catalogue FILE | assetgen song <id> --out DIR --catalogue FILE [--seconds S] | assetgen sfx --out DIR");
 }

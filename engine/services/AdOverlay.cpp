@@ -1,0 +1,136 @@
+#include "engine/services/AdOverlay.h"
+
+#include <cmath>
+
+#include "engine/core/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+GameObject* child(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                  Vector2 size) {
+    GameObject* go = GameObject::createWith<RectTransform>(name);
+    RectTransform* rt = rectOf(go);
+    rt->setParent(parent->transform(), false);
+    rt->setAnchors(anchorMin, anchorMax);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+    return go;
+}
+
+ui::Text* label(GameObject* go, const std::string& text, float size, Color color) {
+    auto* t = go->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
+}
+
+}  // namespace
+
+AdOverlay* AdOverlay::open(Options options) {
+    GameObject* root = GameObject::createWith<RectTransform>("AdOverlay");
+    root->addComponent<ui::CanvasScaler>();
+    root->addComponent<ui::Canvas>()->sortingOrder = kSortingOrder;
+    dontDestroyOnLoad(root);
+
+    GameObject* panel = child(root, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* back = panel->addComponent<ui::Image>();
+    back->color = Color::rgb255(24, 20, 48);
+    back->raycastTarget = true;  // nothing under an advertisement can be pressed
+
+    label(child(panel, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {1000, 160}), "Quảng cáo", 96.f,
+          Color::white());
+    label(child(panel, "Network", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1000, 80}),
+          options.network + " · " + options.kind, 44.f, Color::rgb255(200, 200, 230));
+
+    auto* overlay = root->addComponent<AdOverlay>();
+    if (options.rewarded)
+        overlay->countdownText_ =
+            label(child(panel, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {1000, 90}), "", 48.f,
+                  Color::rgb255(255, 220, 120));
+
+    GameObject* buttonGo = child(panel, "CloseButton", {1, 1}, {1, 1}, {-120, -120}, {200, 120});
+    auto* buttonImage = buttonGo->addComponent<ui::Image>();
+    buttonImage->color = Color::rgb255(230, 60, 80);
+    auto* button = buttonGo->addComponent<ui::Button>();
+    button->targetGraphic = buttonImage;
+    label(child(buttonGo, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Đóng", 44.f, Color::white());
+
+    overlay->options_ = std::move(options);
+    overlay->closeButton_ = button;
+    Ref<AdOverlay> self = overlay;
+    button->onClick.subscribe([self] {
+        if (auto* o = self.get()) o->close();
+    });
+    overlay->refreshCountdown();
+    return overlay;
+}
+
+double AdOverlay::secondsLeft() const {
+    return options_.rewarded ? std::max(0.0, options_.countdown - elapsed_) : 0.0;
+}
+
+void AdOverlay::update() {
+    if (closed_) return;
+    elapsed_ += Time::unscaledDeltaTime();
+    if (options_.rewarded && !granted_) {
+        // The simulated player gives up half way.
+        if (options_.closedEarly && elapsed_ >= options_.countdown / 2) {
+            close();
+            return;
+        }
+        if (elapsed_ >= options_.countdown) {
+            granted_ = true;
+            if (options_.onReward) options_.onReward();
+        }
+    }
+    refreshCountdown();
+    if (options_.autoClose > 0 && elapsed_ >= options_.autoClose) close();
+}
+
+void AdOverlay::refreshCountdown() {
+    ui::Text* t = countdownText_.get();
+    if (!t) return;
+    t->text = granted_ ? std::string("Đã nhận thưởng")
+                       : "Nhận thưởng sau " + std::to_string(static_cast<int>(std::ceil(secondsLeft()))) + " giây";
+}
+
+void AdOverlay::close() {
+    if (closed_) return;
+    closed_ = true;
+    destroy(gameObject());
+    if (options_.onClose) {
+        auto done = std::move(options_.onClose);
+        options_.onClose = nullptr;
+        done();
+    }
+}
+
+void AdOverlay::onDestroy() {
+    // Taken down by something else (not at quit): still answer, so no caller waits forever.
+    if (closed_) return;
+    App* app = App::current();
+    if (app && !app->isQuitting()) {
+        Log::warning("AdOverlay: removed while showing; reporting it closed");
+        closed_ = true;
+        if (auto done = std::move(options_.onClose)) done();
+    }
+    closed_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// Edits an SVG drawing by group id: hides groups, sets a group's transform, swaps the viewBox.
+// The drawings name their moving parts `<g id="...">` without a transform of their own, so a pose
+// is the same figure with other groups shown or moved.
+class SvgPose {
+public:
+    explicit SvgPose(std::string svg) : svg_(std::move(svg)) {}
+
+    // Ids of every `<g id="...">` in document order.
+    std::vector<std::string> groupIds() const;
+    bool hasGroup(const std::string& id) const;
+
+    void hide(const std::string& id) { attrs_[id] += " display=\"none\""; }
+    void transform(const std::string& id, const std::string& t) { transforms_[id] += t + " "; }
+    void viewBox(double x, double y, double w, double h);
+    // Shows exactly one group of a family ("mouth_", "eyes_"): `choice`, or `fallback` when the
+    // drawing has no `choice`.
+    void pick(const std::string& prefix, const std::string& choice, const std::string& fallback);
+
+    std::string text() const;
+
+private:
+    std::string svg_;
+    std::map<std::string, std::string> attrs_;
+    std::map<std::string, std::string> transforms_;
+    std::string viewBox_;
+};
+
+// Renders SVG text to a PNG with librsvg and cairo; false and `error` when it cannot.
+bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error);
+
+}  // namespace assetgen

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/AudioManager2.h"
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
 #include "state/GameConfig.h"
@@ -36,6 +37,8 @@ void registerScenes(engine::App& app) {
             engine::dontDestroyOnLoad(level);
         }
         engine::GameObject::create("GameStatic")->addComponent<GameStatic>(songs);
+        // The menu theme until the menus bring their own music.
+        if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });
 }
 

@@ -58,6 +58,7 @@ AdOverlay* AdNetwork::openOverlay(const std::string& kind, bool rewarded, std::f
     o.autoClose = settings_.autoClose;
     o.onReward = std::move(onReward);
     o.onClose = std::move(onClose);
+    o.volume = soundVolume();
     AdOverlay* overlay = AdOverlay::open(std::move(o));
     overlay_ = overlay;
     Log::info(std::string(networkName()) + ": showing " + kind);

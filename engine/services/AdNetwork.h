@@ -24,6 +24,8 @@ public:
     AdNetwork& operator=(const AdNetwork&) = delete;
 
     virtual const char* networkName() const = 0;
+    // Volume of the advertisements' own sound.
+    virtual float soundVolume() const { return 1.f; }
     virtual const AdNetworkSettings& networkSettings() const = 0;
 
     AdSettings& settings() { return settings_; }

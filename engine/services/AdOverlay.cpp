@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -42,11 +45,38 @@ ui::Text* label(GameObject* go, const std::string& text, float size, Color color
 
 }  // namespace
 
+namespace {
+
+// The advertisement's own music at the network's volume; an ad without audio still shows.
+void playMusic(GameObject* root, const std::string& music, float volume) {
+    AudioLoader* loader = AudioLoader::current();
+    if (volume <= 0.f || music.empty() || !loader || !App::current() || !App::get().service<Resources>()) return;
+    auto path = Resources::current().find(music, {".wav", ".mp3", ".ogg", ""});
+    if (!path) return;
+    auto* source = root->addComponent<AudioSource>();
+    source->setLoop(true);
+    source->setVolume(volume);
+    Ref<AudioSource> ref(source);
+    loader->load(*path, [ref](std::shared_ptr<AudioClip> clip, const std::string& error) {
+        AudioSource* s = ref.get();
+        if (!s) return;  // closed before the music decoded
+        if (!clip) {
+            Log::warning("ads: no music for the advertisement: " + error);
+            return;
+        }
+        s->setClip(clip);
+        s->play();
+    });
+}
+
+}  // namespace
+
 AdOverlay* AdOverlay::open(Options options) {
     GameObject* root = GameObject::createWith<RectTransform>("AdOverlay");
     root->addComponent<ui::CanvasScaler>();
     root->addComponent<ui::Canvas>()->sortingOrder = kSortingOrder;
     dontDestroyOnLoad(root);
+    playMusic(root, options.music, options.volume);
 
     GameObject* panel = child(root, "Panel", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* back = panel->addComponent<ui::Image>();

@@ -26,6 +26,8 @@ public:
         double autoClose = 0;
         std::function<void()> onReward;  // once, when the countdown ends
         std::function<void()> onClose;   // once, however it closes
+        float volume = 1.f;              // of the advertisement's own music; 0 plays none
+        std::string music = "Audio/menuTheme";
     };
 
     static constexpr int kSortingOrder = 32000;

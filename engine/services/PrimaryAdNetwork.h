@@ -112,6 +112,7 @@ public:
     void initialize(std::function<void()> done);
     void setAppVolume(float volume);
     float appVolume() const { return appVolume_; }
+    float soundVolume() const override { return appVolume_; }
 
     std::shared_ptr<Banner> createBanner(const std::string& unitId);
     std::shared_ptr<Interstitial> createInterstitial(const std::string& unitId);

@@ -1,4 +1,10 @@
+#include <thread>
+
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Paths.h"
 #include "engine/ui/Text.h"
 #include "scenes/CommandLine.h"
@@ -100,4 +106,22 @@ TEST_F(AdsTest, SettingsComeFromTheDataFolderUnderTheFlag) {
     engine::AdSettings::setFillOverride(std::nullopt);
     EXPECT_EQ(s.video.fill, engine::AdFill::Fill);
     EXPECT_DOUBLE_EQ(s.countdown, 9);
+}
+
+TEST_F(AdsTest, TheAdvertisementPlaysItsMusicAtTheNetworkVolume) {
+    engine::installAudio(app());
+    app().setService(std::make_shared<engine::Resources>(BALLAD_BUILD_DIR "/assets"));
+    AdsManager* m = startManager();
+    Answers a;
+    m->ShowAdsAndLoading(true, a.onShown(), a.onClosed());
+    engine::AdOverlay* o = overlay();
+    ASSERT_NE(o, nullptr);
+    auto* source = o->gameObject()->getComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    while (engine::AudioLoader::current()->pending() > 0) std::this_thread::yield();
+    step(2);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
+    tapClose();
+    EXPECT_EQ(overlay(), nullptr);
 }

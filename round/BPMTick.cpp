@@ -3,11 +3,20 @@
 #include <cmath>
 #include <limits>
 
-void BPMTick::DispatchTick(int value) { onTick.raise(value); }
+void BPMTick::DispatchTick(int value) {
+    if (started_) subscribeReceivers();
+    onTick.raise(value);
+}
 
 void BPMTick::start() {
-    for (const auto& entry : listTick) {
-        engine::GameObject* object = entry.get();
+    started_ = true;
+    subscribeReceivers();
+}
+
+void BPMTick::subscribeReceivers() {
+    // The stage appends its decorations once the clock runs; the list is only ever appended to.
+    for (; receiversSeen_ < listTick.size(); ++receiversSeen_) {
+        engine::GameObject* object = listTick[receiversSeen_].get();
         if (!object) continue;
         auto* receiver = object->getComponent<ITick>();
         if (!receiver) continue;
@@ -48,6 +57,6 @@ bool BPMTick::countBeat(float dt) {
     const double next = std::floor(elapsed / period) + 1;
     beatIndex = next >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                              : static_cast<int>(next);
-    onTick.raise(bpm);
+    DispatchTick(bpm);
     return true;
 }

@@ -10,7 +10,8 @@
 class BPMTick : public engine::Component {
 public:
     int bpm = 0;
-    // Receivers are subscribed when the component starts; later additions are not.
+    // Receivers are subscribed when the component starts; entries appended later are subscribed
+    // before the next beat goes out.
     std::vector<engine::Ref<engine::GameObject>> listTick;
     int beatIndex = 0;
     float elapsed = 0;
@@ -29,6 +30,11 @@ protected:
     bool tempoUsable(int value);
 
 private:
+    // Subscribes the entries of listTick not seen yet.
+    void subscribeReceivers();
+
     std::vector<engine::Signal<int>::Token> subscribed_;
+    size_t receiversSeen_ = 0;
+    bool started_ = false;
     bool warnedTempo_ = false;
 };

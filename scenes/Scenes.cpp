@@ -2,22 +2,25 @@
 
 #include <memory>
 
+#include "ads/AdsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/AudioManager2.h"
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
+#include "round/StageLoader.h"
+#include "menus/HomeController.h"
+#include "scenes/MainScene.h"
+#include "scenes/StageScene.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
 #include "state/SongData.h"
 
-namespace {
-
 // One catalogue for the run: the level controller outlives scenes and the game state of each
 // scene points at the same list.
-std::shared_ptr<SongData> catalogue() {
+std::shared_ptr<SongData> sharedCatalogue() {
     static std::weak_ptr<SongData> shared;
     if (auto s = shared.lock()) return s;
     auto s = std::make_shared<SongData>(SongData::load());
@@ -25,28 +28,31 @@ std::shared_ptr<SongData> catalogue() {
     return s;
 }
 
-}  // namespace
-
 void registerScenes(engine::App& app) {
-    // The start-up scene: the run state (kept across loads) and the game state over the store.
+    // The start-up scene: the run state (kept across loads) and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
-        auto songs = catalogue();
         if (!LevelController::ins) {
             auto* level = engine::GameObject::create("LevelController");
-            level->addComponent<LevelController>(songs);
+            level->addComponent<LevelController>(sharedCatalogue());
             engine::dontDestroyOnLoad(level);
         }
-        engine::GameObject::create("GameStatic")->addComponent<GameStatic>(songs);
-        // The menu theme until the menus bring their own music.
+        buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });
+    registerMainScene(app);
+    registerStageScene(app);
 }
 
 void installGame(engine::App&) {
+    // A run that starts on "Main" directly still counts one launch.
+    HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());
+    StageLoader::registerStages(engine::Resources::current());
     // UI touches go through one event system that lives for the whole run.
     auto* events = engine::GameObject::create("EventSystem");
     events->addComponent<engine::ui::EventSystem>();
     engine::dontDestroyOnLoad(events);
+    // The advertisement manager keeps itself across scenes once it exists.
+    engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+class SongData;
 
 namespace engine {
 class App;
@@ -10,3 +13,6 @@ void registerScenes(engine::App& app);
 // What the game adds once the engine services exist: the framework's object templates and the
 // hooks that let lower layers read the game's configuration.
 void installGame(engine::App& app);
+
+// The song catalogue shared by the scenes of a run (loaded from the assets once).
+std::shared_ptr<SongData> sharedCatalogue();

@@ -1,10 +1,5 @@
 #pragma once
-// The input frame's home moves to the core; until then the headless backend declares it.
-#if __has_include("engine/core/Input.h")
 #include "engine/core/Input.h"
-#else
-#include "engine/backend/headless/TestInput.h"
-#endif
 #include <string>
 
 #include "engine/core/App.h"

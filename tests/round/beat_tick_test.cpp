@@ -95,12 +95,14 @@ TEST_F(BeatTickTest, ReceiversOfTheListAreSubscribedAtStart) {
     clock->listTick = {a->gameObject(), nullptr, noReceiver};
     app.step(0.1);
     ASSERT_EQ(a->ticks, std::vector<int>{120});
-    // Added after the start: not subscribed.
+    // Appended after the start (the stage hands its decorations over late): subscribed too,
+    // once, on the clock's own beat as on a dispatched one.
     auto* late = GameObject::create("late")->addComponent<Counter>();
     clock->listTick.push_back(late->gameObject());
     clock->DispatchTick(90);
-    EXPECT_EQ(a->ticks, (std::vector<int>{120, 90}));
-    EXPECT_TRUE(late->ticks.empty());
+    app.step(0.5);
+    EXPECT_EQ(a->ticks, (std::vector<int>{120, 90, 120}));
+    EXPECT_EQ(late->ticks, (std::vector<int>{90, 120}));
 }
 
 TEST_F(BeatTickTest, DestroyedReceiverIsNeverCalled) {

@@ -2,6 +2,7 @@
 //   assetgen song <id> --out DIR --catalogue SongData.json [--seconds S]
 //   assetgen sfx --out DIR
 //   assetgen art --out DIR --catalogue SongData.json [--art DIR] [--only CHARACTER]
+//   assetgen roundart --out DIR --art DIR
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Effects.h"
+#include "tools/assetgen/RoundArt.h"
 #include "tools/assetgen/SynthRenderer.h"
 #include "tools/assetgen/VoiceRenderer.h"
 
@@ -161,6 +163,15 @@ int main(int argc, char** argv) {
         std::string error;
         if (!Art::writeAll(artDir, catalogue, out, only, error)) return fail(error);
         std::printf("assetgen: art in %.1f s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return 0;
+    }
+    if (cmd == "roundart") {
+        if (artDir.empty()) return fail("usage: assetgen roundart --out DIR --art DIR");
+        auto t0 = std::chrono::steady_clock::now();
+        std::string error;
+        if (!RoundArt::writeAll(artDir, out, error)) return fail(error);
+        std::printf("assetgen: round art in %.2f s\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         return 0;
     }

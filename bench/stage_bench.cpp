@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/io/Resources.h"
+#include "engine/services/Services.h"
+#include "round/BPMTick.h"
+#include "round/Character.h"
+#include "round/ImageScaleTick.h"
+#include "round/StageLoader.h"
+
+// Counts heap allocations so the per-call figure can be read next to the time.
+static std::atomic<long> gAllocations{0};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+std::shared_ptr<const engine::AnimatorController> fullController() {
+    std::string params = R"({"name":"Idle","type":"trigger"},{"name":"IdleSpeed","type":"float","default":1})";
+    for (const char* p : {"Sing", "SingLongStart", "SingLongEnd", "MissNote"})
+        for (int d = 0; d < 8; ++d) params += R"(,{"name":")" + std::string(p) + std::to_string(d) + R"(","type":"trigger"})";
+    return engine::AnimatorController::fromJson(
+        R"({"parameters":[)" + params +
+        R"(],"clips":[{"name":"Idle","frames":["a","b","c","d","e","f"],"frameRate":12}],
+            "states":[{"name":"Idle","clip":"Idle","speedParameter":"IdleSpeed"}],"defaultState":"Idle"})");
+}
+
+void BM_SingAndIdle(benchmark::State& state) {
+    engine::App app;
+    auto* go = engine::GameObject::create("singer");
+    go->addComponent<engine::SpriteRenderer>();
+    auto* animator = go->addComponent<engine::Animator>(fullController());
+    auto* c = go->addComponent<Character>();
+    c->animator = animator;
+    c->idleClip = std::shared_ptr<const engine::AnimationClip>(animator->controller(),
+                                                               &animator->controller()->animationClips().front());
+    c->Sing(0);  // the declared set is read once
+    const long before = gAllocations.load();
+    int i = 0;
+    for (auto _ : state) {
+        c->Sing(i & 7);
+        c->SingLongStart(i & 7);
+        c->Idle(120 + (i & 15));
+        ++i;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_SingAndIdle);
+
+// One beat at 200 bpm (18 frames of 1/60 s) with 20 pulsing decorations.
+void BM_BeatPulses200(benchmark::State& state) {
+    engine::App app;
+    app.time().maximumDeltaTime = 1;
+    auto* clock = engine::GameObject::create("clock")->addComponent<BPMTick>();
+    clock->bpm = 200;
+    for (int i = 0; i < 20; ++i) {
+        auto* prop = engine::GameObject::create("speaker");
+        auto* p = prop->addComponent<ImageScaleTick>();
+        p->scale = {1.08f, 1.08f};
+        p->time = 0.15f;
+        clock->listTick.push_back(prop);
+    }
+    for (auto _ : state)
+        for (int f = 0; f < 18; ++f) app.step(1.0 / 60.0);
+}
+BENCHMARK(BM_BeatPulses200);
+
+void BM_BuildStage(benchmark::State& state) {
+    engine::App app;
+    engine::ServicesConfig services;
+    services.assetsDir = BALLAD_BUILD_DIR "/assets";
+    services.dataDir = "/tmp/ballad-stage-bench";
+    services.memoryPrefs = true;
+    services.fakeAnalytics = true;
+    services.logToFile = false;
+    engine::installServices(app, services);
+    StageLoader::registerStages(engine::Resources::current());
+    // The pictures are shared across builds, as they are across songs of a run.
+    engine::destroy(engine::Resources::current().instantiate("maps/tutorial"));
+    app.step();
+    for (auto _ : state) {
+        engine::GameObject* stage = engine::Resources::current().instantiate("maps/tutorial");
+        benchmark::DoNotOptimize(stage);
+        engine::destroy(stage);
+        app.step();
+    }
+}
+BENCHMARK(BM_BuildStage);
+
+}  // namespace

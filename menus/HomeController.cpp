@@ -1,0 +1,59 @@
+#include "menus/HomeController.h"
+
+#include <climits>
+#include <memory>
+
+#include "framework/AlphaLoading.h"
+#include "framework/AudioManager2.h"
+#include "state/PlayCountPrefs.h"
+
+using namespace engine;
+
+void HomeController::MarkLaunchStart() {
+    auto mark = std::make_shared<LaunchMark>();
+    mark->countAtBoot = PlayCountPrefs::GetPlayGameCount();
+    App::get().setService(mark);
+}
+
+void HomeController::start() {
+    if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
+    // An overlay left from the scene before; none means nothing to end.
+    if (AlphaLoading* overlay = AlphaLoading::existing()) overlay->EndLoading();
+    CountLaunch();
+    Log::info(std::string("Quality setting ") + kQualityLevelName);
+}
+
+void HomeController::CountLaunch() {
+    int count = PlayCountPrefs::GetPlayGameCount();
+    if (auto* mark = App::get().service<LaunchMark>(); mark && !mark->titleStarted) {
+        mark->titleStarted = true;
+        if (count > mark->countAtBoot) {
+            Log::info("HomeController: launch already counted by the game state (" + std::to_string(count) + ")");
+            return;
+        }
+    }
+    PlayCountPrefs::SetPlayGameCount(count == INT_MAX ? count : count + 1);
+}
+
+void HomeController::EnterGame() {
+    // A second tap would queue a second load of the same scene (and count a second song).
+    if (entering_) return;
+    entering_ = true;
+    if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX("confirmMenu", "");
+    AlphaLoading::Instance()->StartLoading();
+    startRoutine(EnterGameRoutine());
+}
+
+Routine HomeController::EnterGameRoutine() {
+    WaitForSeconds wait{kEnterDelay};
+    co_await wait;
+    const char* target = PlayCountPrefs::GetPlayGameCount() == 1 ? kFirstLaunchScene : kLaterLaunchScene;
+    SceneManager& scenes = App::get().scenes();
+    if (!scenes.exists(target)) {
+        Log::warning(std::string("HomeController: scene \"") + target + "\" is not in this build; staying on the title");
+        if (AlphaLoading* overlay = AlphaLoading::existing()) overlay->EndLoading();
+        entering_ = false;
+        co_return;
+    }
+    scenes.load(target);
+}

@@ -1,0 +1,34 @@
+#include "round/AnimatedSprite.h"
+
+#include "round/SpriteLibrary.h"
+
+void AnimatedSprite::Refresh() {
+    engine::Animator* a = animator.get();
+    engine::SpriteRenderer* r = target.get();
+    if (!a || !r) return;
+    const std::string& frame = a->currentSprite();
+    // Most frames show the same picture as the last one: compare before any lookup.
+    if (frame.empty() || frame == shown_) return;
+    shown_ = frame;
+    SpriteLibrary* library = SpriteLibrary::current();
+    if (!library) return;
+    if (auto sprite = library->get(frame, pixelsPerUnit, pivot)) r->sprite = std::move(sprite);
+}
+
+void AnimatedSprite::onEnable() {
+    // After the animators' phase and before the picture is drawn.
+    app_ = engine::App::current();
+    if (!app_) return;
+    engine::Ref<AnimatedSprite> self(this);
+    system_ = app_->addSystem(engine::App::Phase::Audio, [self] {
+        if (AnimatedSprite* s = self.get()) s->Refresh();
+    });
+    Refresh();
+}
+
+void AnimatedSprite::onDisable() {
+    if (app_ && system_ && engine::App::current() == app_) app_->removeSystem(system_);
+    system_ = 0;
+}
+
+void AnimatedSprite::onDestroy() { onDisable(); }

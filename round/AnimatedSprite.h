@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/gfx/SpriteRenderer.h"
+
+// Shows the animator's current frame on a sprite renderer, once the animators have advanced.
+class AnimatedSprite : public engine::Component {
+public:
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::SpriteRenderer> target;
+    float pixelsPerUnit = 100.f;
+    engine::Vector2 pivot{0.5f, 0.5f};
+
+    // Puts the current frame on the renderer now.
+    void Refresh();
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    engine::App* app_ = nullptr;
+    int system_ = 0;
+    std::string shown_;
+};

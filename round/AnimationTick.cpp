@@ -1,0 +1,3 @@
+#include "round/AnimationTick.h"
+
+void AnimationTick::Tick(int) { Trigger(); }

@@ -1,0 +1,3 @@
+#include "round/DoTrigger.h"
+
+void DoTrigger::Trigger() {}

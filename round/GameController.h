@@ -1,0 +1,229 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/gfx/Camera.h"
+#include "round/BoxBase.h"
+#include "round/GameState.h"
+#include "round/HealthBar.h"
+#include "round/HitRating.h"
+#include "round/IRoundHud.h"
+#include "round/IRoundHudController.h"
+#include "round/IRoundStarter.h"
+#include "round/MapData.h"
+#include "round/MusicController.h"
+#include "round/RecyclePool.h"
+#include "round/RoundServices.h"
+#include "state/PortRef.h"
+#include "state/RoundPort.h"
+#include "state/Song.h"
+
+class Character;
+
+// Runs one round in scene "Game": stage set-up, count-in, the frame loop while PLAYING (note
+// generation, touches, boxes), and the way out at the song's end or at death.
+class GameController : public engine::Component, public IRoundStarter, public RoundPort, public IRoundHudController {
+public:
+    static engine::Ref<GameController> THIS;
+    static inline bool notDie = false;
+
+    static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = 2.8f;
+    static constexpr float PERFECT_DISTANCE = 1.f;
+    static constexpr float GOOD_DISTANCE = 2.f;
+    static constexpr float COOL_DISTANCE = 4.f;
+    static constexpr int SCORE_NOTE_SINGLE = 1;
+    static constexpr int SCORE_TOUCHED_GOOD = 2;
+    static constexpr int SCORE_TOUCHED_COOL = 1;
+    static constexpr int NUMBER_NOTE_BONUS = 150;
+    static constexpr int TOTAL_NOTE_ABS_PER_SONG = 400;
+    static constexpr float kDefaultBpm = 120.f;
+
+    RecyclePool boxSquarePool, boxSquareLongPool, boxNumPool, touchEffectPool;
+    engine::Ref<engine::Transform> boxsContainer;
+    // Template names registered with the resources; the stage's own replace the box ones.
+    std::string boxSquarePrefab = "BoxSquare";
+    std::string boxSquareLongPrefab = "BoxSquareLong";
+    std::string boxNumTxtPrefab;
+    std::string touchEffectPrefab;
+    std::array<engine::Ref<engine::Transform>, 4> defaulBoxPos;
+    engine::Ref<engine::Camera> mainCamera;
+    GameState gameState = GameState::PREPARING;
+    int score = 0;
+    int boxCount = 0;
+    int totalBoxPassed = 0;
+    std::vector<engine::Ref<BoxBase>> touchedBoxes;
+    float gameSpeed = 1;
+    float boxSpeed = 8;
+    float timeMoving = 1;
+    float distanceMoving = 0;
+    engine::Ref<engine::Transform> groupLeadTransform;
+    float currentTimeMusic = 0;
+    int timeWaitBeforStart = 4;
+    bool hasStarted = false;
+    engine::Ref<MusicController> musicController;
+    engine::Ref<engine::Transform> bottom1Transform, topTransform;
+    engine::Ref<engine::Transform> tTapArea;
+    std::string gDefaultTapArea = "DefaultTapArea";
+    std::string songID;
+    std::vector<engine::Ref<engine::Transform>> listTouchEffect;
+    engine::Ref<engine::Transform> background;
+    engine::Ref<HealthBar> healthBar;
+    engine::Ref<engine::GameObject> gGameOver;
+    PortRef<IRoundHud> gameUI;
+    engine::Ref<MapData> mapData;
+    bool canStart = true;
+    int missCount = 0;
+    bool isDataSwap = false;
+    float focusTimer = 0, focusInterval = 2;
+    engine::Ref<Character> focusedCharacter;
+    float lastPlayerNoteEnd = -10;
+    float generateTime = 0;
+    float timePlayed = 0;
+    engine::Ref<BoxBase> lastBox;
+    int perfectCombo = 0;
+    float lastFocusTime = 0;
+    bool focusOnOpponent = true;
+
+    // Outside services; the base set when the scene installs none.
+    std::shared_ptr<RoundServices> services;
+
+    // IRoundStarter / RoundPort.
+    void startGame(int mode) override;
+    float currentBoxSpeed() const override { return boxSpeed; }
+    void ReloadScene() override;
+
+    // IRoundHudController.
+    int getScore() const override { return score; }
+    int getMissCount() const override { return missCount; }
+    bool isPaused() const override { return gameState == GameState::PAUSE; }
+    void PauseGame() override;
+    void ResumeGame() override;
+    void GoToHome() override;
+    void gameOver() override;
+    void PreGameOver();
+    void NextLevel();
+    void PreviousLevel();
+    void onSongEnd();
+    void FocusCharacter(Character* c);
+    void initGame(const Song& song);
+    void replay();
+    bool isPlaying() const { return gameState == GameState::PLAYING; }
+    bool isPreparing() const { return gameState == GameState::PREPARING; }
+    void updateScore(int s);
+    void OnApplicationPause(bool paused);
+
+    // Revival from the replay screen: a rewarded advertisement; success keeps the score in the
+    // run and replays the song, anything else ends the round. Acts once per round.
+    void RequestRevival() override;
+    void OnRevivalSuccess();
+
+    // Speed.
+    void ChangeSpeed(float s);
+    void resetSpeed();
+    bool changeGameSpeed(float s);
+    float GetTrueSpeed() const;
+    int GetScoreBonusBySpeed() const;
+    int GetScoreBonusByGameSpeed() const;
+
+    // Judging and scoring.
+    HitRating getHitRating(const BoxBase& box) const;
+    static HitRating ratingForDistance(float d);
+    HitRating PlayBoxTouchedEffectText(BoxBase& box);
+    int GetScoreTouchedBonus(HitRating rating) const;
+    void TruePressButton(bool isOpponentHit);
+    void MissNote(int count);
+    float GetAccuracy() const override;
+    // Hundredths of a percent, truncated; 10000 when nothing passed.
+    int64_t GetAccuracyHundredths() const;
+    // "90", "66.66", "-100".
+    std::string GetAccuracyText() const;
+    static std::string accuracyText(int64_t hundredths);
+    void countBoxPass() { ++totalBoxPassed; }
+    int difficultyValue() const;
+
+    // Trigger tests, comparing a line's y with the box's world y.
+    bool isTriggerEnterTop(const BoxBase& box) const;
+    bool isTriggerEnterBottom1(const BoxBase& box) const;
+    bool isTriggerExitBottom1(const BoxBase& box) const;
+    bool isTriggerPerfect(BoxBase& box);
+    float tapLineY() const;
+
+    // Frame loop pieces.
+    void generateNotes();
+    BoxBase* spawnBox(const ChartRow& row, int rowIndex, float sizeY, bool isPlayer, bool showNote);
+    engine::GameObject* getBoxObject(float sizeY);
+    int getLanePosition(int noteId, engine::Vector3& anchor) const;
+    std::vector<BoxBase*> getBoxTouched(engine::Vector3 point, bool skipShort, bool holding);
+    bool isTouchInBox(engine::Vector3 p, const BoxBase& box, bool isLong, bool holding) const;
+    bool isTouchNearBox(engine::Vector3 p, const BoxBase& box, bool isLong, bool holding) const;
+    void onTouchBeganBox(BoxBase* box);
+    void onTouchHoldBox(BoxBase* box);
+    void onTouchEndBox(BoxBase* box);
+    void checkMissPress(float x, float y, const std::vector<BoxBase*>& frameTouched);
+    bool IsPressLine(float y) const;
+    int GetLanePress(float x) const;
+    void MissPressButton(int lane);
+    bool IsBoxTouchLine(const BoxBase& box) const;
+    void onBoxReachLine(BoxBase& box);
+    void PlayTouchAnim(int lane);
+    void StartLoopTouchAnim(int lane);
+    void StopLoopTouchAnime(int lane);
+    void addTouchEffect(engine::Vector3 position, int lane);
+
+    // Boxes in use, short ones first (pool order).
+    std::vector<BoxBase*> boxesInUse() const;
+    // The music has been started for this round.
+    bool musicStarted() const { return musicStarted_; }
+    const Song& currentSong() const { return song_; }
+    std::string progressionName() const;
+    // Places the lane keys at the lane anchors on screen.
+    void registerLaneKeys();
+
+    // Count-in routines.
+    engine::Routine PrepareStartCor(bool isPause, uint64_t generation);
+    engine::Routine StartPlayingCor(float ms, bool isPause, uint64_t generation);
+    engine::Routine PlayStartAnimationsCor();
+    engine::Routine PlayEndAnimationsCor();
+    engine::Routine PlayLoseAnimationsCor();
+    engine::Routine ReloadGameCor();
+    engine::Routine GoToHomeCor();
+    engine::Routine RunAnimation(engine::GameObject* anim);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void _Replay();
+    void resetBoard(bool destroyAll);
+    void scaleLayout(float oldSize, float newSize);
+    void calcDistanceMoving();
+    void handleTouches();
+    void tickBoxes();
+    void advanceClocks(float dt);
+    RoundServices& svc();
+    IRoundHud* hud() const { return gameUI.get(); }
+    MapData* stage() const { return mapData.get(); }
+    void useDefaultStage();
+    bool songUsable() const;
+
+    Song song_;
+    bool musicStarted_ = false;
+    uint64_t countInGeneration_ = 0;  // bumped by a pause: older count-ins stop
+    bool leaving_ = false;            // a scene change is under way
+    bool finalOver_ = false;          // gameOver() ran
+    bool revivalAsked_ = false;
+    bool revived_ = false;
+    bool homeBound_ = false;
+    bool sceneRequested_ = false;
+    int dieToken_ = 0;
+    float sceneStart_ = 0;
+    std::vector<BoxBase*> frameTouched_;
+    std::vector<BoxBase*> scratch_;
+};

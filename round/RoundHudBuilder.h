@@ -1,0 +1,77 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/gfx/Image.h"
+
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
+class GameUI;
+class ImageAnimate;
+class TextScoreBonusEffect;
+class TouchEffect;
+class Tutorial;
+
+// Pictures of the round's screen; a missing one is drawn as a flat panel or a label.
+struct RoundHudArt {
+    // The count-down pictures, element k shown at step k + 1 (so "go" first, then 1, 2, 3).
+    std::array<std::shared_ptr<engine::Sprite>, 4> countDown;
+    std::shared_ptr<engine::Sprite> pauseButton;
+    std::shared_ptr<engine::Sprite> pausePanel;
+    std::shared_ptr<engine::Sprite> replayPanel;
+    // PERFECT, GOOD, COOL, BAD.
+    std::array<std::shared_ptr<engine::Sprite>, 4> judgement;
+};
+
+// The packaged pictures, those that exist.
+RoundHudArt loadRoundHudArt();
+
+// The objects of a built HUD, for the scene and for tests.
+struct RoundHud {
+    engine::GameObject* root = nullptr;
+    GameUI* gameUI = nullptr;
+    engine::ui::Text* scoreLine = nullptr;
+    engine::GameObject* pauseScreen = nullptr;
+    engine::ui::Button* pauseButton = nullptr;
+    engine::ui::Button* resumeButton = nullptr;
+    engine::ui::Button* exitButton = nullptr;
+    engine::ui::Button* reviveButton = nullptr;
+    engine::ui::Button* giveUpButton = nullptr;
+    // For a stage that brings no judgement widget of its own.
+    TextScoreBonusEffect* judgement = nullptr;
+};
+
+// The button labels.
+namespace RoundHudTexts {
+inline constexpr const char* kPauseTitle = "Tạm dừng";
+inline constexpr const char* kResume = "Chơi tiếp";
+inline constexpr const char* kExit = "Về trang chủ";
+inline constexpr const char* kReplayTitle = "Hết máu rồi!";
+inline constexpr const char* kRevive = "Xem quảng cáo để hồi sinh";
+inline constexpr const char* kGiveUp = "Chịu thua";
+}  // namespace RoundHudTexts
+
+// The round's screen canvas with its GameUI, score line, count-down, pause and replay screens,
+// wired to the GameUI's handlers. The screens start hidden.
+engine::GameObject* buildRoundHud(RoundHud* parts = nullptr, const RoundHudArt* art = nullptr);
+
+// The lane press pictures under a tap area: one child per lane at the given x (local), each a
+// sprite renderer with an ImageAnimate that waits to be played. Answers them by lane.
+std::vector<ImageAnimate*> buildLaneTouchEffects(engine::Transform* tapArea, const std::vector<float>& laneX,
+                                                 const std::vector<std::shared_ptr<engine::Sprite>>& pressFrames,
+                                                 float frameSeconds = 0.05f);
+
+// The pooled burst shown on a PERFECT hit: a ParticleBurst with a TouchEffect over the lane
+// colours (the defaults when none are given).
+engine::GameObject* buildTouchEffect(const std::vector<engine::Color>& laneColors = {});
+std::vector<engine::Color> defaultLaneColors();
+
+// A tutorial panel over `parent` (a canvas object) with its pages and a "next" button.
+Tutorial* buildTutorial(engine::GameObject* parent, const std::vector<std::shared_ptr<engine::Sprite>>& pages,
+                        const std::vector<std::string>& captions);

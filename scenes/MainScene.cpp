@@ -1,0 +1,152 @@
+#include "scenes/MainScene.h"
+
+#include "scenes/Scenes.h"
+#include "state/GameStatic.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/gfx/Image.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/LoadingScreen.h"
+#include "menus/HomeController.h"
+#include "scenes/Scenes.h"
+#include "state/GameConfig.h"
+#include "state/GameStatic.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kBackdrop(0.09f, 0.07f, 0.16f);
+const Color kAccent(0.98f, 0.55f, 0.22f);
+
+RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+GameObject* canvasRoot(const std::string& name) {
+    GameObject* go = GameObject::createWith<RectTransform>(name);
+    go->addComponent<ui::CanvasScaler>();
+    go->addComponent<ui::Canvas>();
+    return go;
+}
+
+GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 size, Vector2 position) {
+    GameObject* go = GameObject::createWith<RectTransform>(name);
+    RectTransform* rt = rectOf(go);
+    rt->setParent(parent->transform(), false);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(position);
+    return go;
+}
+
+GameObject* fullScreen(GameObject* parent, const std::string& name) {
+    GameObject* go = uiChild(parent, name, {0, 0}, {0, 0});
+    rectOf(go)->stretchToParent();
+    return go;
+}
+
+// The drawn picture when the build has it, else the flat colour stays.
+void useArt(ui::Image* image, const std::string& name) {
+    auto path = Resources::current().find("art/title/" + name, {".png"});
+    if (!path) return;
+    auto picture = loadPng(*path);
+    if (!picture) return;
+    image->sprite = Sprite::fromImage(std::make_shared<const Image>(std::move(*picture)));
+    image->color = Color::white();
+}
+
+ui::Text* label(GameObject* parent, const std::string& name, const std::string& text, float size,
+                Vector2 box, Vector2 position) {
+    auto* t = uiChild(parent, name, box, position)->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->fontStyle = ui::FontStyle::Bold;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->color = Color::white();
+    t->raycastTarget = false;
+    return t;
+}
+
+void buildMain() {
+    // The game state of the menu scene, over the run's catalogue.
+    GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
+
+    GameObject* root = canvasRoot("HomeCanvas");
+    auto* home = root->addComponent<HomeController>();
+    Ref<HomeController> target = home;
+
+    // A tap anywhere on the title enters, as the play button does.
+    GameObject* bg = fullScreen(root, "Background");
+    auto* bgImage = bg->addComponent<ui::Image>();
+    bgImage->color = kBackdrop;
+    useArt(bgImage, "background");
+    bg->addComponent<ui::Button>()->onClick.subscribe([target] {
+        if (target) target->EnterGame();
+    });
+
+    GameObject* logo = uiChild(root, "Logo", {900, 420}, {0, 380});
+    auto* logoImage = logo->addComponent<ui::Image>();
+    logoImage->color = Color(0, 0, 0, 0);
+    logoImage->raycastTarget = false;
+    useArt(logoImage, "logo");
+    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {900, 420}, {0, 0});
+
+    GameObject* play = uiChild(root, "PlayButton", {560, 170}, {0, -420});
+    auto* playImage = play->addComponent<ui::Image>();
+    playImage->color = kAccent;
+    useArt(playImage, "playButton");
+    play->addComponent<ui::Button>()->onClick.subscribe([target] {
+        if (target) target->EnterGame();
+    });
+    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0});
+}
+
+}  // namespace
+
+void registerMainScene(App& app) { app.scenes().registerScene("Main", buildMain); }
+
+void buildBootScene() {
+    // Before anything of this launch starts and counts it.
+    HomeController::MarkLaunchStart();
+
+    GameObject* root = canvasRoot("BootCanvas");
+    auto* bg = fullScreen(root, "Background")->addComponent<ui::Image>();
+    bg->color = kBackdrop;
+    bg->raycastTarget = false;
+    useArt(bg, "boot");
+
+    GameObject* logo = uiChild(root, "Logo", {900, 420}, {0, 300});
+    auto* logoImage = logo->addComponent<ui::Image>();
+    logoImage->color = Color(0, 0, 0, 0);
+    logoImage->raycastTarget = false;
+    useArt(logoImage, "logo");
+    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {900, 420}, {0, 0});
+
+    // The bar grows rightwards from the frame's left edge.
+    GameObject* frame = uiChild(root, "LoadingBar", {680, 70}, {0, -520});
+    auto* frameImage = frame->addComponent<ui::Image>();
+    frameImage->color = Color(1, 1, 1, 0.15f);
+    frameImage->raycastTarget = false;
+    useArt(frameImage, "loadBarBack");
+
+    auto* screen = root->addComponent<LoadingScreen>();
+    GameObject* fillGo = uiChild(frame, "Fill", {screen->minFillWidth, 46}, {23, 0});
+    RectTransform* fillRect = rectOf(fillGo);
+    fillRect->setAnchors({0, 0.5f}, {0, 0.5f});
+    fillRect->setPivot({0, 0.5f});
+    auto* fill = fillGo->addComponent<ui::Image>();
+    fill->color = kAccent;
+    fill->raycastTarget = false;
+    useArt(fill, "loadBarFill");
+
+    screen->fill = fill;
+    screen->percentText = label(root, "PercentText", "0%", 48, {1000, 90}, {0, -620});
+    screen->networkHintTimeMs = GameConfig::networkHintTimeMs;
+}

@@ -1,0 +1,212 @@
+#include "engine/backend/headless/TestInput.h"
+#include "tests/round/round_rig.h"
+
+using namespace round_test;
+
+namespace {
+
+int events(engine::FakeAnalytics& a, const std::string& status) {
+    int n = 0;
+    for (const auto& e : a.events)
+        if (e.kind == "progression" && e.text.find(status) != std::string::npos) ++n;
+    return n;
+}
+
+TEST_F(RoundTest, CountInTimelineThenMusicOnce) {
+    build({row(5, 0)});
+    music->audioReady();
+    runFor(1.9);
+    EXPECT_EQ(gc->gameState, GameState::PREPARING);
+    runFor(0.2);  // |3 - timeMoving| = 2 s
+    EXPECT_EQ(gc->gameState, GameState::PLAYING);
+    EXPECT_EQ(music->playCalls, 0);
+    runFor(1.1);  // timeMoving later
+    EXPECT_EQ(music->playCalls, 1);
+    music->audioReady();  // a second ready call starts nothing
+    runFor(4);
+    EXPECT_EQ(music->playCalls, 1);
+}
+
+TEST_F(RoundTest, ChartNotLoadedNeverStarts) {
+    run->currentSongId = 0;
+    build({row(5, 0)});
+    music->levelData.loaded = false;
+    gc->startGame(2);
+    runFor(6);
+    EXPECT_EQ(gc->gameState, GameState::PREPARING);
+    EXPECT_FALSE(gc->hasStarted);
+}
+
+TEST_F(RoundTest, PauseAndResumeInEveryState) {
+    build({row(5, 0)});
+    struct Case { GameState from; GameState afterPause; };
+    const Case cases[] = {{GameState::PREPARING, GameState::PAUSE},   {GameState::PLAYING, GameState::PAUSE},
+                          {GameState::PAUSE, GameState::PAUSE},       {GameState::GAME_OVER, GameState::GAME_OVER},
+                          {GameState::PRE_GAME_OVER, GameState::PRE_GAME_OVER}};
+    for (const Case& c : cases) {
+        gc->gameState = c.from;
+        gc->PauseGame();
+        EXPECT_EQ(gc->gameState, c.afterPause) << static_cast<int>(c.from);
+        gc->gameState = c.from;
+        gc->ResumeGame();
+        EXPECT_EQ(gc->gameState, c.from == GameState::PAUSE ? GameState::PREPARING : c.from);
+    }
+}
+
+TEST_F(RoundTest, PKeyTogglesOnlyPlayingAndPause) {
+    build({row(5, 0)});
+    for (GameState s : {GameState::GAME_OVER, GameState::PRE_GAME_OVER}) {
+        gc->gameState = s;
+        input().pressKey("p");
+        step(3);
+        EXPECT_EQ(gc->gameState, s);
+    }
+}
+
+TEST_F(RoundTest, PauseDuringCountInCancelsItAndMusicStartsOnce) {
+    build({row(6, 0)});
+    startPlaying();
+    runFor(0.5);  // playing, music still pending
+    gc->PauseGame();
+    runFor(0.5);
+    gc->ResumeGame();
+    gc->ResumeGame();  // a second resume is not a second count-in
+    runFor(0.5);
+    EXPECT_EQ(gc->gameState, GameState::PREPARING);
+    EXPECT_EQ(music->playCalls, 0);  // the old count-in does not start the music
+    ASSERT_TRUE(runUntil([&] { return music->playCalls > 0; }, 5));
+    runFor(3);
+    EXPECT_EQ(music->playCalls, 1);
+    EXPECT_TRUE(music->playing);
+}
+
+TEST_F(RoundTest, TwoMissesInOneFrameDieOnce) {
+    build({row(0.5, 0), row(0.5, 1), row(9, 2)});
+    startPlaying();
+    health->health = 2;
+    ASSERT_TRUE(runUntil([&] { return gc->gameState != GameState::PLAYING; }, 5));
+    runFor(0.5);
+    EXPECT_EQ(gc->gameState, GameState::GAME_OVER);
+    EXPECT_EQ(events(analytics(), "Fail"), 1);
+}
+
+TEST_F(RoundTest, DeathInTheSongEndFrameDoesNotMoveOn) {
+    build({row(0.5, 0), row(9, 2)});
+    startPlaying();
+    health->health = 1;
+    music->songLength = 0.5 + 0.225 + 0.4;  // ends in the frame the box reaches the trigger or later
+    ASSERT_TRUE(runUntil([&] { return gc->gameState != GameState::PLAYING; }, 5));
+    runFor(3);
+    EXPECT_EQ(events(analytics(), "Complete"), 0);
+    EXPECT_TRUE(fake->scenes.empty());
+}
+
+TEST_F(RoundTest, TutorialCannotBeLost) {
+    build({row(0.5, 0), row(9, 1)}, 2);
+    startPlaying();
+    health->health = 1;
+    runFor(3);
+    EXPECT_EQ(gc->gameState, GameState::PLAYING);
+    EXPECT_EQ(gc->missCount, 1);
+}
+
+TEST_F(RoundTest, RoutingAtSongEnd) {
+    struct Case { GameMode mode; int index; const char* scene; };
+    const Case cases[] = {{GameMode::FreePlay, 0, "Game"},
+                          {GameMode::FreePlay, 2, "LevelSelect"},
+                          {GameMode::StoryMode, 2, "Home"}};
+    for (const Case& c : cases) {
+        fake->scenes.clear();
+        run->gameMode = c.mode;
+        build({row(0.2, 0, false)}, c.index);
+        music->songLength = 1.0;
+        startPlaying();
+        runFor(5);
+        ASSERT_EQ(fake->scenes.size(), 1u) << c.scene;
+        EXPECT_EQ(fake->scenes[0], c.scene);
+        engine::destroy(gc->gameObject());
+        step();
+    }
+}
+
+TEST_F(RoundTest, RevivalBranchesAndScoreAccounting) {
+    struct Case { FakeServices::Reward reward; int added; const char* scene; };
+    const Case cases[] = {{FakeServices::Reward::Success, 7, "Game"},
+                          {FakeServices::Reward::Fail, 7, nullptr},
+                          {FakeServices::Reward::Skip, 7, nullptr}};
+    for (const Case& c : cases) {
+        fake->scenes.clear();
+        fake->reward = c.reward;
+        run->currentScore = 0;
+        build({row(9, 0)});
+        startPlaying();
+        gc->score = 7;
+        gc->MissNote(100);
+        ASSERT_EQ(gc->gameState, GameState::GAME_OVER);
+        gc->RequestRevival();
+        gc->RequestRevival();  // asked once
+        gc->OnRevivalSuccess();
+        gc->gameOver();
+        EXPECT_EQ(run->currentScore, c.added);
+        EXPECT_EQ(fake->scenes.size(), c.scene ? 1u : 0u);
+        engine::destroy(gc->gameObject());
+        step();
+    }
+}
+
+TEST_F(RoundTest, LateRevivalAnswerNeverReachesALaterRound) {
+    fake->reward = FakeServices::Reward::Hold;
+    build({row(9, 0)});
+    startPlaying();
+    gc->score = 5;
+    gc->MissNote(100);
+    gc->RequestRevival();
+    engine::destroy(gc->gameObject());
+    step();
+    build({row(9, 0)});
+    fake->heldSuccess();
+    EXPECT_EQ(run->currentScore, 0);
+    EXPECT_TRUE(fake->scenes.empty());
+}
+
+TEST_F(RoundTest, BadSpeedAndBpmUseDefaults) {
+    build({row(9, 0)}, 0, 0, -20);
+    EXPECT_FLOAT_EQ(gc->boxSpeed, 8.f);
+    EXPECT_FLOAT_EQ(gc->timeMoving, 1.f);
+    EXPECT_FLOAT_EQ(gc->focusInterval, 4 * 60.f / 120.f);
+}
+
+// Taps through the real input path when a box is just above the line; every box PERFECT.
+TEST_F(RoundTest, BotPlaysPerfectAndScoresTheFormula) {
+    std::vector<std::string> rows;
+    const int n = 10;
+    for (int i = 0; i < n; ++i) rows.push_back(row(0.5 + 0.5 * i, i % 4));
+    build(rows);
+    music->songLength = 0.5 + 0.5 * n + 1.5;
+    startPlaying();
+    int finger = 1;
+    std::vector<int> down;
+    int perfect = 0;
+    int pressedId = 0;
+    for (int frame = 0; frame < 60 * 12 && fake->scenes.empty(); ++frame) {
+        for (int f : down) input().touch(f, engine::TouchPhase::Ended, 0, kLineY);
+        down.clear();
+        for (BoxBase* b : boxes()) {
+            const float d = b->worldY() - kLineY;
+            if (!b->isOpponent && !b->isTouched && d >= 0.15f && d < 0.45f && b->boxID > pressedId) {
+                pressedId = b->boxID;
+                input().touch(finger, engine::TouchPhase::Began, kLaneX[b->lane], kLineY + 3);
+                down.push_back(finger++);
+            }
+        }
+        const int before = gc->perfectCombo;
+        step();
+
+        if (gc->perfectCombo > before) perfect += gc->perfectCombo - before;
+    }
+    EXPECT_EQ(perfect, n);
+    EXPECT_EQ(gc ? gc->missCount : -1, 0);
+    EXPECT_EQ(run->currentScore, n * (n + 1) / 2 + (3 + 1) * n);  // 95 at normal
+}
+
+}  // namespace

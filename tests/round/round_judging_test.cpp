@@ -1,0 +1,133 @@
+#include "tests/round/round_rig.h"
+
+using namespace round_test;
+
+namespace {
+
+class RoundJudging : public RoundTest {
+protected:
+    void SetUp() override {
+        RoundTest::SetUp();
+        build({row(30, 0)});
+        gc->gameState = GameState::PLAYING;
+    }
+};
+
+TEST_F(RoundJudging, RatingBoundariesByBoxPosition) {
+    struct Case { float d; HitRating rating; };
+    const Case cases[] = {{0, HitRating::PERFECT},  {0.5f, HitRating::PERFECT}, {-1, HitRating::PERFECT},
+                          {1.5f, HitRating::GOOD},  {-2, HitRating::GOOD},      {3, HitRating::COOL},
+                          {-4, HitRating::COOL},    {4.5f, HitRating::BAD},     {-4.5f, HitRating::BAD}};
+    for (const Case& c : cases) {
+        BoxBase* b = boxAt(c.d);
+        EXPECT_EQ(gc->getHitRating(*b), c.rating) << "d=" << c.d;
+        b->endMoving();
+    }
+}
+
+TEST_F(RoundJudging, ScoreByKindRatingDifficultyAndCombo) {
+    struct Case {
+        float size, held, d;
+        DifficultMode mode;
+        int comboBefore;
+        int score;
+    };
+    const Case cases[] = {
+        {1.6f, 0, 0.5f, DifficultMode::normal, 0, 1 + 3 + 1},  // PERFECT, combo 1
+        {1.6f, 0, 0.0f, DifficultMode::hard, 2, 1 + 5 + 2},    // third PERFECT in a row
+        {1.6f, 0, 1.5f, DifficultMode::normal, 4, 1 + 2 + 1},  // GOOD breaks the combo
+        {1.6f, 0, 3.0f, DifficultMode::easy, 0, 1 + 1 + 0},    // COOL
+        {1.6f, 0, 4.5f, DifficultMode::normal, 0, 1 + 0 + 1},  // BAD still scores
+        {5.0f, 4.8f, 1.5f, DifficultMode::normal, 0, 3 + 2 + 1},
+        {7.0f, 7.0f, 0.0f, DifficultMode::easy, 0, 5 + 3 + 0},
+    };
+    for (const Case& c : cases) {
+        run->gameDifficultMode = c.mode;
+        gc->perfectCombo = c.comboBefore;
+        gc->score = 0;
+        BoxBase* b = boxAt(c.d, c.size);
+        ASSERT_TRUE(b->touchedBox(-c.d));
+        if (c.size >= 2.8f) {
+            b->longTouchedBox(c.held);
+            b->touchEnd();
+        }
+        EXPECT_EQ(gc->score, c.score) << "size " << c.size << " d " << c.d;
+        EXPECT_FALSE(b->touchedBox(0)) << "a second hit is ignored";
+        b->endMoving();
+    }
+}
+
+TEST_F(RoundJudging, HealthOfHitsLongEndsAndUntouchedBoxes) {
+    health->health = 15;
+    BoxBase* longBox = boxAt(0, 5.0f);
+    longBox->touchedBox(0);
+    longBox->longTouchedBox(4.8f);
+    longBox->touchEnd();
+    EXPECT_EQ(health->health, 17);  // +1 at the hit, +1 for a held length of two steps
+
+    // An untouched long box of size 7 costs three steps of 2 at the bottom trigger.
+    health->health = 15;
+    BoxBase* missed = boxAt(-2.2f, 7.0f);  // just below the bottom trigger
+    missed->frameUpdate();
+    EXPECT_EQ(health->health, 9);
+    EXPECT_EQ(gc->missCount, 1);
+    EXPECT_EQ(gc->perfectCombo, 0);
+}
+
+TEST_F(RoundJudging, HeldLengthIsClampedToTheBoxSize) {
+    BoxBase* b = boxAt(0, 4.0f);
+    b->touchedBox(0);
+    b->longTouchedBox(9.0f);  // a long frame overshoots the box
+    EXPECT_FLOAT_EQ(b->heldLength, 4.0f);
+}
+
+TEST_F(RoundJudging, OpponentBoxesNeverMissEvenAfterALongFrame) {
+    health->health = 15;
+    BoxBase* op = boxAt(-2.5f, 1.6f, true);  // jumped from above the line to below the trigger
+    op->frameUpdate();
+    EXPECT_TRUE(op->isTouched);
+    EXPECT_EQ(gc->missCount, 0);
+    EXPECT_EQ(health->health, 15);
+}
+
+TEST_F(RoundJudging, LongBoxHitPastTheLineStartsItsLoopBeforeEnding) {
+    BoxBase* op = boxAt(-5.0f, 3.0f, true);
+    op->touchedBox(0);
+    EXPECT_TRUE(op->isTouchEnded);
+    EXPECT_FALSE(op->canTouchLong);
+}
+
+TEST_F(RoundJudging, RecycledBoxHasNoOldLinks) {
+    BoxBase* a = boxAt(3);
+    BoxBase* b = boxAt(3);
+    a->nextBox = b;
+    b->previousBox = a;
+    a->endMoving();
+    BoxBase* again = boxAt(3);
+    ASSERT_EQ(again, a);
+    EXPECT_FALSE(again->nextBox);
+    EXPECT_FALSE(again->previousBox);
+}
+
+TEST(RoundAccuracy, IntegerExamples) {
+    struct Case { int64_t hundredths; const char* text; };
+    const Case cases[] = {{9000, "90"}, {6666, "66.66"}, {-10000, "-100"}, {10000, "100"}, {8050, "80.5"}, {-50, "-0.5"}};
+    for (const Case& c : cases) EXPECT_EQ(GameController::accuracyText(c.hundredths), c.text);
+}
+
+TEST_F(RoundJudging, AccuracyCountsPassedBoxesAndMisses) {
+    struct Case { int passed, misses; const char* text; };
+    const Case cases[] = {{0, 0, "100"}, {10, 2, "80"}, {3, 1, "66.66"}, {1, 2, "-100"}, {10, 1, "90"}};
+    for (const Case& c : cases) {
+        gc->totalBoxPassed = c.passed;
+        gc->missCount = c.misses;
+        EXPECT_EQ(gc->GetAccuracyText(), c.text);
+    }
+}
+
+TEST_F(RoundJudging, CalculateLengthSteps) {
+    const std::pair<float, int> cases[] = {{1.6f, 1}, {3.2f, 1}, {3.3f, 2}, {6.4f, 2}, {7, 3}, {100, 3}, {0, 1}};
+    for (auto [len, steps] : cases) EXPECT_EQ(BoxBase::calculateLength(len), steps) << len;
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/assetgen/SvgPose.h"
+#include "tools/assetgen/TextFile.h"
 
 namespace assetgen {
 
@@ -121,30 +122,6 @@ struct Clip {
     double frameRate = 12;
     bool loop = false;
 };
-
-bool readText(const fs::path& p, std::string& out, std::string& error) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + p.string();
-        return false;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
-
-bool writeText(const fs::path& p, const std::string& text, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-    if (!out) {
-        error = "cannot write " + p.string();
-        return false;
-    }
-    return true;
-}
 
 // Collects the frames of a drawing and the clips they make up.
 class Sheet {

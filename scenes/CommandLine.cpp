@@ -64,7 +64,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             if (flag == "--data-dir") cl.dataDir = v;
-            else if (flag == "--scene") cl.scene = v;
+            else if (flag == "--scene") cl.scene = v, cl.sceneGiven = true;
             else if (flag == "--screenshot") cl.screenshotFile = v;
             else cl.remoteConfigFile = v;
         } else if (flag == "--seconds") {
@@ -81,6 +81,30 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.ads = v;
+        } else if (flag == "--song") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--song needs a song id";
+                return std::nullopt;
+            }
+            cl.song = v;
+        } else if (flag == "--difficulty") {
+            if (!value(v)) return std::nullopt;
+            if (v != "easy" && v != "normal" && v != "hard") {
+                error = "--difficulty needs easy, normal or hard, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.difficulty = v;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return std::nullopt;
+            cl.autoplay = true;
+        } else if (flag == "--script") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--script needs a file";
+                return std::nullopt;
+            }
+            cl.scriptFile = v;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseSeed(v, cl.seed)) {
@@ -92,6 +116,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    // A song skips the menus unless a first scene was asked for.
+    if (!cl.song.empty() && !cl.sceneGiven) cl.scene = "Game";
     return cl;
 }
 
@@ -104,8 +130,13 @@ std::string CommandLine::usage() {
            "  --screenshot FILE     run headless for --seconds, then write one 540x960 frame as PNG\n"
            "  --seed N              random seed (default 1)\n"
            "  --scene NAME          first scene (default Boot)\n"
+           "  --song ID             play this song in free play, starting in the round\n"
+           "  --difficulty LEVEL    easy, normal or hard (default normal)\n"
            "  --remote-config FILE  remote configuration values, a JSON object\n"
            "  --ads MODE            simulated advertisements: fill, nofill or fail\n"
            "                        (default: <data>/ads.json, else fill)\n"
+           "  --autoplay            a bot plays every round (without --song also the title and dialogue)\n"
+           "  --script FILE         replay timed input, lines '<seconds> down|move|up <finger> <x> <y>'\n"
+           "                        or '<seconds> key <name>'\n"
            "  --help                this text\n";
 }

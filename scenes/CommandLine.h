@@ -16,6 +16,12 @@ struct CommandLine {
     std::string remoteConfigFile;  // empty: <data>/remote-config.json
     std::string screenshotFile;    // non-empty: run headless, then write one frame as PNG
     std::string ads;               // "fill", "nofill" or "fail"; empty: <data>/ads.json decides
+    std::string song;              // non-empty: play this song in free play, starting in "Game"
+    std::string difficulty = "normal";  // easy, normal or hard
+    bool sceneGiven = false;
+    // Test tools.
+    bool autoplay = false;         // a bot plays the rounds (and, without --song, the title and dialogue)
+    std::string scriptFile;        // non-empty: timed touches and keys replayed from this file
 
     // Parses argv without the program name. None, with `error` set, for an unknown flag, a
     // missing value or a value that is not valid. Numbers are read the same in every locale.

@@ -15,6 +15,8 @@
 #include "engine/services/AdSettings.h"
 #include "engine/services/Services.h"
 #include "scenes/CommandLine.h"
+#include "scenes/GameScene.h"
+#include "scenes/PlayTools.h"
 #include "scenes/Scenes.h"
 #include "scenes/TestCard.h"
 
@@ -67,6 +69,20 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         services.logToFile = true;
         engine::installServices(app, services);
         installGame(app);
+        if (!cl->song.empty()) {
+            std::string why;
+            if (!prepareSongRound(cl->song, difficultyFromName(cl->difficulty), why)) {
+                err << "ballad: " << why << "\n";
+                return 2;
+            }
+        }
+        {
+            std::string why;
+            if (!installPlayTools(*cl, why)) {
+                err << "ballad: " << why << "\n";
+                return 2;
+            }
+        }
         engine::installAudio(app, {.sdl = window != nullptr});
         {
             // The store may create its file lazily; the first run leaves a mark so it exists.

@@ -6,13 +6,32 @@
 #include "ads/CallbackTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/gfx/Camera.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "round/DialogBuilder.h"
 #include "round/GameController.h"
+#include "round/GameUI.h"
 #include "round/HealthBar.h"
+#include "round/MapData.h"
 #include "round/MusicController.h"
 #include "round/MusicPlayer.h"
+#include "round/RoundClock.h"
+#include "round/RoundHudBuilder.h"
+#include "round/SpriteLibrary.h"
+#include "round/StageLoader.h"
+#include "round/TimeMusicTrigger.h"
+#include "scenes/GameTemplates.h"
+#include "scenes/Scenes.h"
+#include "state/GameConfig.h"
 #include "state/GameStatic.h"
+#include "state/LevelController.h"
 
 namespace {
+
+constexpr const char* kHomeScene = "Main";
+constexpr const char* kTouchEffect = "RoundTouchEffect";
 
 // The round's advertisements go through the advertisement manager; its callbacks are tied to
 // the controller, so an answer after the scene is gone is dropped.
@@ -28,6 +47,13 @@ public:
     }
     void showBannerView() override {
         if (AdsManager* ads = AdsManager::ins.get()) ads->showBannerView();
+    }
+    // A screen that is not built yet sends the round home instead of nowhere.
+    void loadScene(const std::string& name) override {
+        engine::App& app = engine::App::get();
+        if (app.scenes().exists(name)) return RoundServices::loadScene(name);
+        engine::Log::warning("Round: no scene \"" + name + "\" yet; going to \"" + kHomeScene + "\"");
+        RoundServices::loadScene(kHomeScene);
     }
     void hideBannerView() override {
         if (AdsManager* ads = AdsManager::ins.get()) ads->hideBannerView();
@@ -50,8 +76,103 @@ engine::Transform* child(engine::Transform* parent, const char* name, engine::Ve
     return go->transform();
 }
 
+engine::RectTransform* uiRect(engine::GameObject* parent, const char* name, engine::Vector2 anchor,
+                              engine::Vector2 size, engine::Vector2 pos) {
+    engine::GameObject* go = engine::GameObject::createWith<engine::RectTransform>(name);
+    go->transform()->setParent(parent->transform(), false);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    rt->setAnchors(anchor, anchor);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+    return rt;
+}
+
+std::shared_ptr<engine::Sprite> hudSprite(const char* path) {
+    if (!engine::Resources::current().find(path, {".png"})) return nullptr;
+    SpriteLibrary* lib = SpriteLibrary::current();
+    return lib ? lib->get(path) : nullptr;
+}
+
+// The tug-of-war bar across the top of the HUD: the player's colour under the fill that stands
+// for the missing health, the two faces riding on the divide.
+HealthBar* buildHealthBar(engine::GameObject* hud) {
+    using engine::ui::Image;
+    engine::RectTransform* bar = uiRect(hud, "HealthBar", {0.5f, 1.f}, {900.f, 72.f}, {0.f, -260.f});
+    auto* back = bar->gameObject()->addComponent<Image>();
+    back->sprite = hudSprite("art/hud/healthBar");
+    back->color = back->sprite ? engine::Color::white() : engine::Color{0.3f, 0.85f, 0.4f};
+    back->raycastTarget = false;
+
+    engine::RectTransform* fillRect = uiRect(bar->gameObject(), "Fill", {0.5f, 0.5f}, {900.f, 72.f}, {0, 0});
+    auto* fill = fillRect->gameObject()->addComponent<Image>();
+    fill->sprite = hudSprite("art/hud/healthBarFill");
+    fill->color = engine::Color{0.9f, 0.3f, 0.35f};
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0.5f;
+    fill->raycastTarget = false;
+
+    engine::RectTransform* sliderRect = uiRect(bar->gameObject(), "IconSlider", {0.5f, 0.5f}, {900.f, 72.f}, {0, 0});
+    auto* slider = sliderRect->gameObject()->addComponent<engine::ui::Slider>();
+    slider->interactable = false;
+    slider->direction = engine::ui::Slider::Direction::RightToLeft;
+    engine::RectTransform* handle = uiRect(sliderRect->gameObject(), "Handle", {0.5f, 0.5f}, {0.f, 0.f}, {0, 0});
+    slider->handleRect = handle;
+    engine::RectTransform* op = uiRect(handle->gameObject(), "OpIcon", {0.5f, 0.5f}, {140.f, 140.f}, {-62.f, 0});
+    engine::RectTransform* me = uiRect(handle->gameObject(), "MyIcon", {0.5f, 0.5f}, {140.f, 140.f}, {62.f, 0});
+    auto* opIcon = op->gameObject()->addComponent<Image>();
+    auto* myIcon = me->gameObject()->addComponent<Image>();
+    for (Image* icon : {opIcon, myIcon}) {
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+    }
+    slider->setValue(0.5f);
+
+    auto* health = bar->gameObject()->addComponent<HealthBar>();
+    health->fillImage = fill;
+    health->iconSlider = slider;
+    health->myIcon = myIcon;
+    health->opIcon = opIcon;
+    return health;
+}
+
+bool storyDialogueWanted(const std::string& id) {
+    LevelController* run = LevelController::ins.get();
+    if (!run || run->gameMode != GameMode::StoryMode) return false;
+    return engine::Resources::current().find("maps/" + id + "Dialogue", {".txt", ""}).has_value();
+}
+
+// In a story run the stage of a song with a conversation opens with the dialogue box, ahead
+// of its own start animations.
+void wrapStageWithDialogue(const std::string& id) {
+    engine::Resources& res = engine::Resources::current();
+    const std::string path = std::string(StageLoader::kFolder) + "/" + id;
+    if (!res.hasPrefab(path)) return;
+    res.registerPrefab(path, [path, id] {
+        engine::GameObject* stage = StageLoader::load(path);
+        MapData* map = stage ? stage->getComponent<MapData>() : nullptr;
+        if (map && storyDialogueWanted(id)) {
+            engine::GameObject* box = buildDialogBox(map);
+            map->listStartAnimation.insert(map->listStartAnimation.begin(), engine::Ref<engine::GameObject>(box));
+        }
+        return stage;
+    });
+}
+
 void buildGame() {
     using engine::GameObject;
+    engine::Resources& res = engine::Resources::current();
+    registerGameTemplates(res);
+    const RoundArt& art = RoundArt::current();
+    if (!res.hasPrefab(kTouchEffect)) {
+        std::vector<engine::Color> colors = art.laneColors;
+        res.registerPrefab(kTouchEffect, [colors] { return buildTouchEffect(colors); });
+    }
+    if (!GameStatic::ins) GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
+    Song* song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
+    if (song) wrapStageWithDialogue(song->id);
+
     GameObject* camObject = GameObject::create("Main Camera");
     camObject->tag = "MainCamera";
     camObject->transform()->setPosition({0, 0, -10});
@@ -63,7 +184,11 @@ void buildGame() {
     auto* player = musicObject->addComponent<MusicPlayer>();
     auto* music = musicObject->addComponent<MusicController>();
     music->musicPlayer = player;
-    auto* health = GameObject::create("HealthBar")->addComponent<HealthBar>();
+
+    RoundHud hud;
+    const RoundHudArt hudArt = art.hudArt();
+    buildRoundHud(&hud, &hudArt);
+    HealthBar* health = buildHealthBar(hud.root);
 
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();
@@ -73,15 +198,21 @@ void buildGame() {
     gc->boxsContainer = container->transform();
     gc->musicController = music;
     gc->healthBar = health;
-    // Lanes at the spawn height, one box width apart; the tap line comes from the configuration.
-    const float laneX[4] = {-1.65f, -0.55f, 0.55f, 1.65f};
-    for (int i = 0; i < 4; ++i)
-        gc->defaulBoxPos[static_cast<size_t>(i)] = child(root->transform(), "Lane", {laneX[i], 5.1f, 0});
+    gc->gameUI = PortRef<IRoundHud>(hud.gameUI);
+    gc->touchEffectPrefab = kTouchEffect;
+    hud.gameUI->gameController = PortRef<IRoundHudController>(gc);
+    // Lanes at the spawn height; the tap line comes from the configuration.
+    for (size_t i = 0; i < 4; ++i)
+        gc->defaulBoxPos[i] = child(root->transform(), "Lane", {kGameLaneX[i], 5.1f, 0});
     gc->topTransform = child(root->transform(), "TopLine", {0, 6.f, 0});
     gc->bottom1Transform = child(root->transform(), "BottomLine", {0, -5.f, 0});
     GameObject* over = GameObject::create("GameOver");
     over->setActive(false);
     gc->gGameOver = over;
+
+    auto* clock = root->addComponent<RoundClock>();
+    clock->music = music;
+    TimeMusicTrigger::roundClock = PortRef<IRoundClock>(clock);
 
     if (GameStatic* state = GameStatic::ins.get()) {
         state->gameController = PortRef<RoundPort>(gc);
@@ -93,3 +224,22 @@ void buildGame() {
 }  // namespace
 
 void registerGameScene(engine::App& app) { app.scenes().registerScene("Game", buildGame); }
+
+bool prepareSongRound(const std::string& songId, DifficultMode difficulty, std::string& error) {
+    if (!LevelController::ins) {
+        auto* level = engine::GameObject::create("LevelController");
+        level->addComponent<LevelController>(sharedCatalogue());
+        engine::dontDestroyOnLoad(level);
+    }
+    LevelController* run = LevelController::ins.get();
+    const auto& songs = run->songData ? run->songData->listSong : std::vector<Song>{};
+    bool known = false;
+    for (const Song& s : songs) known = known || s.id == songId;
+    if (!known) {
+        error = "unknown song '" + songId + "'";
+        return false;
+    }
+    run->StartGame(GameMode::FreePlay, songId, true);
+    run->gameDifficultMode = difficulty;
+    return true;
+}

@@ -11,6 +11,7 @@
 #include "framework/TabHeader.h"
 #include "round/StageLoader.h"
 #include "menus/HomeController.h"
+#include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StageScene.h"
 #include "state/GameConfig.h"
@@ -40,6 +41,7 @@ void registerScenes(engine::App& app) {
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });
     registerMainScene(app);
+    registerGameScene(app);
     registerStageScene(app);
 }
 

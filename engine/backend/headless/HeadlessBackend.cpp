@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
+#include "engine/audio/AudioLoader.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 
@@ -10,7 +12,15 @@ namespace engine {
 
 HeadlessBackend::HeadlessBackend(App& app) : app_(app), input_(app) {}
 
-void HeadlessBackend::step() { app_.step(app_.config().fixedStep); }
+void HeadlessBackend::step() {
+    // Decodes asked for in earlier frames count as done by this one: the virtual clock must not
+    // outrun the worker, or a run would depend on the machine's speed.
+    if (app_.service<AudioLoader>()) {
+        AudioLoader* loader = AudioLoader::current();
+        while (loader && loader->pending() > 0) std::this_thread::yield();
+    }
+    app_.step(app_.config().fixedStep);
+}
 
 int HeadlessBackend::runFrames(int frames) {
     int n = 0;

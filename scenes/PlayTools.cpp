@@ -1,0 +1,26 @@
+#include "scenes/PlayTools.h"
+
+#include "engine/core/Engine.h"
+#include "scenes/Autoplay.h"
+#include "scenes/CommandLine.h"
+#include "scenes/InputScript.h"
+#include "scenes/ScriptedInput.h"
+
+bool installPlayTools(const CommandLine& cl, std::string& error) {
+    error.clear();
+    std::optional<InputScript> script;
+    if (!cl.scriptFile.empty()) {
+        script = InputScript::load(cl.scriptFile, error);
+        if (!script) return false;
+    }
+    if (!cl.autoplay && !script) return true;
+    engine::GameObject* go = engine::GameObject::create("PlayTools");
+    engine::dontDestroyOnLoad(go);
+    if (cl.autoplay) go->addComponent<Autoplay>()->playMenus = cl.song.empty();
+    if (script) {
+        go->addComponent<ScriptedInput>()->script = std::move(*script);
+        engine::Log::info("script: " + std::to_string(go->getComponent<ScriptedInput>()->script.events.size()) +
+                          " events from " + cl.scriptFile);
+    }
+    return true;
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/Screenshot.h"
+#include "engine/gfx/Image.h"
+#include "engine/io/Resources.h"
+#include "engine/services/AdSettings.h"
+#include "round/BoxBase.h"
+#include "round/GameController.h"
+#include "round/TimeMusicTrigger.h"
+#include "scenes/CommandLine.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+#include "state/GameConfig.h"
+#include "state/LevelController.h"
+#include "tests/support/GameTest.h"
+
+namespace {
+
+class GameScene : public GameTest {
+protected:
+    GameScene() {
+        services.assetsDir = BALLAD_BUILD_DIR "/assets";
+        appConfig.fixedStep = 1.0 / 30.0;
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        GameConfig::restoreInitialValues();
+        engine::installAudio(app(), {});
+        installGame(app());
+        registerScenes(app());
+        registerGameScene(app());
+    }
+    void TearDown() override {
+        GameConfig::restoreInitialValues();
+        GameTest::TearDown();
+    }
+
+    GameController* startRound(const std::string& song) {
+        std::string error;
+        EXPECT_TRUE(prepareSongRound(song, DifficultMode::normal, error)) << error;
+        app().scenes().load("Game");
+        step(2);
+        // Audio decodes on workers; the round waits for it.
+        if (auto* loader = engine::AudioLoader::current())
+            while (loader->pending() > 0) std::this_thread::yield();
+        EXPECT_TRUE(runUntil([] { return GameController::THIS && GameController::THIS->isPlaying(); }, 30));
+        return GameController::THIS.get();
+    }
+
+    static bool rgbDiffers(const engine::Image& img, int x0, int y0, int x1, int y1) {
+        const uint8_t* first = &img.rgba[static_cast<size_t>(4 * (y0 * img.width + x0))];
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &img.rgba[static_cast<size_t>(4 * (y * img.width + x))];
+                if (std::abs(p[0] - first[0]) + std::abs(p[1] - first[1]) + std::abs(p[2] - first[2]) > 30) return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(GameScene, BuildsAndPlaysWithFallingBoxes) {
+    for (const char* id : {"tutorial", "co-ut_mua-bong-may"}) {
+        SCOPED_TRACE(id);
+        GameController* gc = startRound(id);
+        ASSERT_NE(gc, nullptr);
+        ASSERT_TRUE(gc->mapData);
+        EXPECT_NE(gc->mapData->gameObject()->name(), "DefaultStage");
+        EXPECT_TRUE(TimeMusicTrigger::roundClock);
+        ASSERT_TRUE(runUntil([&] { return gc->boxesInUse().size() >= 2; }, 20));
+        BoxBase* box = gc->boxesInUse().front();
+        ASSERT_TRUE(box->icon);
+        EXPECT_TRUE(box->icon->sprite) << "boxes carry their lane picture";
+        const float y0 = box->worldY();
+        step(3);
+        if (box->inUse()) {
+            EXPECT_LT(box->worldY(), y0);
+        }
+    }
+}
+
+TEST_F(GameScene, ScreenshotShowsStageAndBoxes) {
+    GameController* gc = startRound("tutorial");
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(runUntil([&] { return gc->boxesInUse().size() >= 3; }, 20));
+    const std::string file = dataDir().str() + "/frame.png";
+    ASSERT_TRUE(engine::Screenshot::save(file));
+    auto img = engine::loadPng(file);
+    ASSERT_TRUE(img);
+    // The stage fills the top; the tap line row across the lanes carries receptors.
+    EXPECT_TRUE(rgbDiffers(*img, 0, 0, img->width, img->height / 3));
+    const int lineRow = static_cast<int>(img->height * (0.5f - GameConfig::linePositionY / (2 * 5.69f)));
+    EXPECT_TRUE(rgbDiffers(*img, 0, lineRow - 10, img->width, lineRow + 10));
+}
+
+TEST_F(GameScene, SongRunsToItsEndAndFreePlayMovesOn) {
+    // No advertisement between songs, so the way out does not wait for one to close.
+    engine::AdSettings::setFillOverride(engine::AdSettings::parseFill("nofill"));
+    GameController* gc = startRound("tutorial");
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
+    const int songIndex = LevelController::ins->currentSongId;
+    engine::Ref<GameController> first(gc);
+    // Nobody plays: every box is missed, and the tutorial song cannot be lost.
+    EXPECT_TRUE(runUntil([&] { return !first || first->gameState == GameState::PRE_GAME_OVER; }, 120));
+    EXPECT_TRUE(runUntil([&] { return !first && GameController::THIS; }, 30))
+        << "the round never left";
+    EXPECT_EQ(LevelController::ins->currentSongId, songIndex + 1);
+    engine::AdSettings::setFillOverride(engine::AdSettings::parseFill(""));
+}
+
+TEST_F(GameScene, UnknownSongIsRefused) {
+    std::string error;
+    EXPECT_FALSE(prepareSongRound("no-such-song", DifficultMode::hard, error));
+    EXPECT_NE(error.find("no-such-song"), std::string::npos);
+}
+
+TEST(GameSceneFlags, SongAndDifficulty) {
+    std::string error;
+    auto cl = CommandLine::parse({"--song", "tutorial", "--difficulty", "hard"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->song, "tutorial");
+    EXPECT_EQ(cl->scene, "Game");
+    EXPECT_EQ(difficultyFromName(cl->difficulty), DifficultMode::hard);
+    EXPECT_FALSE(CommandLine::parse({"--difficulty", "insane"}, error));
+    EXPECT_NE(error.find("--difficulty"), std::string::npos);
+    EXPECT_FALSE(CommandLine::parse({"--song"}, error));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "round/GameController.h"
 
+#include "round/SettingController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -633,7 +635,7 @@ void GameController::generateNotes() {
             lastPlayerNoteEnd = row.start_time + row.length;
         } else {
             showNote = false;
-            const bool display = engine::Prefs::current().getInt("isDisplayOpNote", 1) != 0;
+            const bool display = SettingController::isDisplayOpNote();
             if (row.start_time - lastPlayerNoteEnd > GameConfig::minTimeShowOpponentNote && display)
                 showNote = songID == kTutorial ? GameConfig::isOpponentNoteInTutorial == 1 : true;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gfx/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "round/BoxBase.h"
 #include "round/Dialog.h"
@@ -108,7 +109,9 @@ void Autoplay::playRound(GameController& gc) {
         if (b->isTouched) continue;
         if (std::any_of(hits_.begin(), hits_.end(), [b](const Hit& h) { return h.boxID == b->boxID; })) continue;
         const float d = b->worldY() - line;
-        if (d - step > kAimAbove || d < -GameController::PERFECT_DISTANCE) continue;
+        // The press is judged one or two frames on (by update order), so a tap sent at most two
+        // steps above the line lands within one step of it.
+        if (d > 2 * std::max(step, 0.01f) || d < -GameController::PERFECT_DISTANCE) continue;
         const int lane = std::clamp(b->lane, 0, 3);
         // One finger per lane; a lane still held waits a frame.
         if (std::any_of(hits_.begin(), hits_.end(), [lane](const Hit& h) { return h.lane == lane && !h.released; }))
@@ -143,11 +146,16 @@ void Autoplay::playMenusFrame() {
     Dialog* dialog = engine::findObjectOfType<Dialog>();
     if (dialog && dialog->gameObject()->activeInHierarchy()) {
         menuTimer_ = 0;
+        // The box takes taps on its first raycast target (world units under a root canvas are
+        // screen units).
         engine::Vector2 p{kScreenW / 2, kScreenH / 2};
-        if (auto* rect = dynamic_cast<engine::RectTransform*>(dialog->transform())) {
-            const auto c = rect->worldCorners();
-            p = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        }
+        for (engine::ui::Graphic* g : dialog->gameObject()->getComponentsInChildren<engine::ui::Graphic>())
+            if (g->raycastTarget)
+                if (engine::RectTransform* rect = g->rectTransform()) {
+                    const auto c = rect->worldCorners();
+                    p = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+                    break;
+                }
         tapScreen(p);
         return;
     }

@@ -26,8 +26,6 @@ public:
     };
 
     static constexpr int kFingerBase = 10;  // lane i plays as finger 10 + i
-    // Distance above the line at which a tap is sent; it lands a frame or two later.
-    static constexpr float kAimAbove = 0.3f;
     static constexpr float kMenuTapInterval = 0.5f;
 
     bool playMenus = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "round/DebugList.h"
 #include "round/DialogBuilder.h"
 #include "round/GameController.h"
 #include "round/GameUI.h"
@@ -170,6 +171,8 @@ void buildGame() {
         res.registerPrefab(kTouchEffect, [colors] { return buildTouchEffect(colors); });
     }
     if (!GameStatic::ins) GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
+    // The round's debug commands ("kc", "sc") and test keys.
+    GameObject::create("DebugList")->addComponent<DebugList>();
     Song* song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
     if (song) wrapStageWithDialogue(song->id);
 

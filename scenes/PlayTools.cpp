@@ -1,5 +1,6 @@
 #include "scenes/PlayTools.h"
 
+
 #include "engine/core/Engine.h"
 #include "scenes/Autoplay.h"
 #include "scenes/CommandLine.h"

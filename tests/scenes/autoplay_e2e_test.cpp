@@ -24,6 +24,23 @@ protected:
         registerScenes(app());
         registerGameScene(app());
     }
+    // Steps until the bot reports a round, holding each frame while audio decodes on a worker.
+    bool playUntilReport(Autoplay* bot, double maxSeconds) {
+        return runUntil(
+            [&] {
+                if (auto* loader = engine::AudioLoader::current())
+                    while (loader->pending() > 0) std::this_thread::yield();
+                return !bot->reports().empty();
+            },
+            maxSeconds);
+    }
+    Autoplay* addBot(bool menus) {
+        auto* go = engine::GameObject::create("PlayTools");
+        engine::dontDestroyOnLoad(go);
+        Autoplay* bot = go->addComponent<Autoplay>();
+        bot->playMenus = menus;
+        return bot;
+    }
     void TearDown() override {
         GameConfig::restoreInitialValues();
         GameTest::TearDown();
@@ -33,15 +50,9 @@ protected:
 TEST_F(AutoplayEndToEnd, TutorialHardEndsWithEveryBoxPerfect) {
     std::string error;
     ASSERT_TRUE(prepareSongRound("tutorial", DifficultMode::hard, error)) << error;
-    auto* go = engine::GameObject::create("PlayTools");
-    engine::dontDestroyOnLoad(go);
-    Autoplay* bot = go->addComponent<Autoplay>();
+    Autoplay* bot = addBot(false);
     app().scenes().load("Game");
-    step(2);
-    // Audio decodes on workers; the round waits for it.
-    if (auto* loader = engine::AudioLoader::current())
-        while (loader->pending() > 0) std::this_thread::yield();
-    ASSERT_TRUE(runUntil([&] { return !bot->reports().empty(); }, 400));
+    ASSERT_TRUE(playUntilReport(bot, 400));
     const Autoplay::Report& r = bot->reports()[0];
     EXPECT_EQ(r.song, "tutorial");
     EXPECT_EQ(r.difficulty, "hard");
@@ -49,6 +60,17 @@ TEST_F(AutoplayEndToEnd, TutorialHardEndsWithEveryBoxPerfect) {
     EXPECT_EQ(r.misses, 0);
     EXPECT_EQ(r.perfect, r.boxes);
     EXPECT_EQ(r.accuracy, "100");
+}
+
+TEST_F(AutoplayEndToEnd, FirstLaunchRoadFromBootThroughTitleAndDialogue) {
+    Autoplay* bot = addBot(true);
+    app().scenes().load("Boot");
+    ASSERT_TRUE(playUntilReport(bot, 400));
+    const Autoplay::Report& r = bot->reports()[0];
+    EXPECT_EQ(r.song, "tutorial");
+    EXPECT_EQ(r.misses, 0);
+    EXPECT_EQ(r.perfect, r.boxes);
+    EXPECT_GT(r.boxes, 0);
 }
 
 }  // namespace

@@ -69,6 +69,24 @@ TEST_F(AutoplayRound, EveryPlayerBoxPerfectNoMisses) {
     }
 }
 
+// A slow frame rate with fast boxes: each frame moves a box by more than half the perfect window.
+class AutoplayRoundSlowFrames : public AutoplayRound {
+protected:
+    AutoplayRoundSlowFrames() { appConfig.fixedStep = 1.0 / 20.0; }
+};
+
+TEST_F(AutoplayRoundSlowFrames, StillPerfectWithBigSteps) {
+    run->gameDifficultMode = DifficultMode::hard;
+    addBot();
+    build({row(0.5, 0), row(0.9, 3), row(1.3, 1, true, 0.6), row(2.4, 2), row(2.4, 0)}, 0, 120, 8);
+    ASSERT_GT(gc->boxSpeed * 0.05f, 0.5f * GameController::PERFECT_DISTANCE);
+    ASSERT_TRUE(playThrough(4.5));
+    const Autoplay::Report& r = bot->reports()[0];
+    EXPECT_EQ(r.boxes, 5);
+    EXPECT_EQ(r.perfect, 5);
+    EXPECT_EQ(r.misses, 0);
+}
+
 TEST_F(AutoplayRound, LongBoxIsHeldForItsWholeLength) {
     addBot();
     build({row(0.5, 2, true, 1.0)});

@@ -2,6 +2,10 @@
 
 #include <fstream>
 
+#include <sstream>
+
+#include "scenes/CommandLine.h"
+#include "scenes/GameRunner.h"
 #include "scenes/InputScript.h"
 #include "scenes/ScriptedInput.h"
 #include "tests/support/GameTest.h"
@@ -65,6 +69,24 @@ TEST(InputScriptParse, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", error));
     EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(PlayToolFlags, ParsedAndABadScriptExitsWithTwo) {
+    std::string error;
+    auto cl = CommandLine::parse({"--autoplay", "--script", "s.txt"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->scriptFile, "s.txt");
+    EXPECT_FALSE(CommandLine::parse({"--autoplay=1"}, error));
+    EXPECT_FALSE(CommandLine::parse({"--script"}, error));
+
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "bad.txt").string();
+    std::ofstream(script) << "0 down 1 10 10\n0.5 jump 1 10 10\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(runGame({"--headless", "--data-dir", (dir.path() / "data").string(), "--script", script, "--seconds", "0.1"}, out, err),
+              2);
+    EXPECT_NE(err.str().find("line 2: unknown event 'jump'"), std::string::npos) << err.str();
 }
 
 class ScriptedInputRun : public GameTest {};

@@ -387,29 +387,11 @@ bool buildHud(const fs::path& artDir, std::vector<Job>& jobs, std::string& error
     return true;
 }
 
-// Frames are independent: render them on every core. Each job writes its own file.
 bool renderAll(const std::vector<Job>& jobs, const fs::path& outDir, std::string& error) {
-    std::atomic<size_t> next{0};
-    std::vector<std::string> errors(jobs.size());
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            fs::path p = outDir / (jobs[i].path + ".png");
-            std::error_code ec;
-            fs::create_directories(p.parent_path(), ec);
-            renderSvgToPng(jobs[i].svg, jobs[i].width, jobs[i].height, p.string(), errors[i]);
-        }
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    for (const std::string& e : errors)
-        if (!e.empty()) {
-            error = e;
-            return false;
-        }
-    return true;
+    std::vector<SvgRender> batch;
+    batch.reserve(jobs.size());
+    for (const Job& j : jobs) batch.push_back({&j.svg, j.width, j.height, (outDir / (j.path + ".png")).string()});
+    return renderSvgsInParallel(batch, 16, error);
 }
 
 json vec(double x, double y) { return json::array({x, y}); }

@@ -242,27 +242,11 @@ std::string assetPath(const std::string& name) {
 }
 
 bool renderAll(const std::vector<Picture>& pics, const fs::path& outDir, std::string& error) {
-    std::atomic<size_t> next{0};
-    std::vector<std::string> errors(pics.size());
-    auto work = [&] {
-        for (size_t i = next++; i < pics.size(); i = next++) {
-            const fs::path p = outDir / (assetPath(pics[i].name) + ".png");
-            std::error_code ec;
-            fs::create_directories(p.parent_path(), ec);
-            renderSvgToPng(pics[i].svg, pics[i].width, pics[i].height, p.string(), errors[i]);
-        }
-    };
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    for (const std::string& e : errors)
-        if (!e.empty()) {
-            error = e;
-            return false;
-        }
-    return true;
+    std::vector<SvgRender> batch;
+    batch.reserve(pics.size());
+    for (const Picture& p : pics)
+        batch.push_back({&p.svg, p.width, p.height, (outDir / (assetPath(p.name) + ".png")).string()});
+    return renderSvgsInParallel(batch, 8, error);
 }
 
 json rgba(const char* hex) {

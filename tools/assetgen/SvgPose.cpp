@@ -4,6 +4,9 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
 #include <cstdio>
 
 namespace assetgen {
@@ -91,6 +94,29 @@ bool renderSvgToPng(const std::string& svg, int width, int height, const std::st
     cairo_surface_destroy(surface);
     g_object_unref(handle);
     return ok;
+}
+
+bool renderSvgsInParallel(const std::vector<SvgRender>& jobs, unsigned maxThreads, std::string& error) {
+    std::atomic<size_t> next{0};
+    std::vector<std::string> errors(jobs.size());
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(jobs[i].file).parent_path(), ec);
+            renderSvgToPng(*jobs[i].svg, jobs[i].width, jobs[i].height, jobs[i].file, errors[i]);
+        }
+    };
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, std::max(1u, maxThreads));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (const std::string& e : errors)
+        if (!e.empty()) {
+            error = e;
+            return false;
+        }
+    return true;
 }
 
 }  // namespace assetgen

@@ -35,4 +35,13 @@ private:
 // Renders SVG text to a PNG with librsvg and cairo; false and `error` when it cannot.
 bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error);
 
+// One picture of a batch: the drawing, its size and the PNG to write (folders are made).
+struct SvgRender {
+    const std::string* svg = nullptr;
+    int width = 0, height = 0;
+    std::string file;
+};
+// Pictures are independent: renders them on up to maxThreads cores; the first error wins.
+bool renderSvgsInParallel(const std::vector<SvgRender>& jobs, unsigned maxThreads, std::string& error);
+
 }  // namespace assetgen

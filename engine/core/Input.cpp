@@ -149,9 +149,15 @@ void Input::deliver() {
     f.keysUp.clear();
     f.textInput.clear();
 
-    std::deque<InputEvent> later;
-    std::vector<int> waitingFingers;
-    std::vector<std::string> waitingKeys, changedKeys;
+    // Scratch kept between frames so a quiet frame allocates nothing.
+    std::deque<InputEvent>& later = later_;
+    std::vector<int>& waitingFingers = waitingFingers_;
+    std::vector<std::string>& waitingKeys = waitingKeys_;
+    std::vector<std::string>& changedKeys = changedKeys_;
+    later.clear();
+    waitingFingers.clear();
+    waitingKeys.clear();
+    changedKeys.clear();
     for (auto& ev : queue_) {
         if (ev.kind == InputEvent::Kind::Text) {
             f.textInput += ev.text;
@@ -198,7 +204,8 @@ void Input::deliver() {
                     }
         }
     }
-    queue_ = std::move(later);
+    queue_.swap(later);
+    later.clear();
 
     // Fingers still down with nothing new this frame.
     for (auto& h : held_) {

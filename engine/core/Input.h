@@ -96,6 +96,9 @@ private:
     int system_ = 0;
     std::shared_ptr<Touches> frame_;
     std::deque<InputEvent> queue_;
+    std::deque<InputEvent> later_;
+    std::vector<int> waitingFingers_;
+    std::vector<std::string> waitingKeys_, changedKeys_;
     std::vector<Touch> held_;
     std::vector<std::string> heldKeys_;
     std::array<std::optional<float>, kLaneCount> lanes_{};

@@ -145,7 +145,13 @@ GameObject* World::find(const std::string& name) const {
 
 void World::runStarts() {
     if (pendingStarts_.empty()) return;
-    std::vector<Ref<Component>> pending;
+    // The scratch list is reused so that components waiting to be enabled cost nothing per frame;
+    // a start that runs starts again (a scene load inside start) takes a list of its own.
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& pending = runningStarts_ ? nested : startScratch_;
+    const bool outer = !runningStarts_;
+    runningStarts_ = true;
+    pending.clear();
     pending.swap(pendingStarts_);
     for (auto& ref : pending) {
         Component* c = ref.get();
@@ -157,6 +163,8 @@ void World::runStarts() {
         c->started_ = true;
         c->start();
     }
+    pending.clear();
+    if (outer) runningStarts_ = false;
 }
 
 // One pass of update or lateUpdate over the started, enabled behaviours.

@@ -46,6 +46,8 @@ public:
 
 private:
     void runBehaviours(void (Component::*phase)());
+    std::vector<Ref<Component>> startScratch_;
+    bool runningStarts_ = false;
     void destroyNow(std::vector<GameObject*> roots);
     void destroyComponentNow(Component* c);
 

@@ -155,15 +155,15 @@ json afterClip(const std::string& from, const std::string& to, double exitTime) 
 }
 
 // Frames, animator controller and description of one character.
-bool buildCharacter(const json& spec, const fs::path& artDir, const fs::path& outDir, std::vector<Job>& jobs,
+bool buildCharacter(const json& desc, const fs::path& artDir, const fs::path& outDir, std::vector<Job>& jobs,
                     std::string& error) {
-    const std::string name = spec.value("name", std::string());
+    const std::string name = desc.value("name", std::string());
     std::string svgText;
-    if (name.empty() || !readText(artDir / spec.value("svg", std::string()), svgText, error)) {
+    if (name.empty() || !readText(artDir / desc.value("svg", std::string()), svgText, error)) {
         if (error.empty()) error = "a character has no name";
         return false;
     }
-    const int dirs = spec.value("extraDirections", false) ? 8 : 4;
+    const int dirs = desc.value("extraDirections", false) ? 8 : 4;
     const std::string folder = "art/" + name;
     Sheet sheet(folder, jobs);
     std::vector<Clip> clips;
@@ -270,7 +270,7 @@ bool buildCharacter(const json& spec, const fs::path& artDir, const fs::path& ou
     // Foot point: local to the sprite's centre, in world units with y up.
     json character = {
         {"name", name},
-        {"displayName", spec.value("displayName", name)},
+        {"displayName", desc.value("displayName", name)},
         {"controller", folder + "/controller"},
         {"sprite", clips.front().frames.back()},
         {"idleClip", "Idle"},
@@ -289,12 +289,12 @@ bool buildCharacter(const json& spec, const fs::path& artDir, const fs::path& ou
 }
 
 // A prop: a still picture, or one that glows on a trigger ("Glow": lit, fading, out).
-bool buildProp(const json& spec, const fs::path& artDir, const fs::path& outDir, std::vector<Job>& jobs,
+bool buildProp(const json& desc, const fs::path& artDir, const fs::path& outDir, std::vector<Job>& jobs,
                std::string& error) {
-    const std::string name = spec.value("name", std::string());
+    const std::string name = desc.value("name", std::string());
     std::string svgText;
-    if (!readText(artDir / spec.value("svg", std::string()), svgText, error)) return false;
-    const int w = spec.value("width", 160), h = spec.value("height", 160);
+    if (!readText(artDir / desc.value("svg", std::string()), svgText, error)) return false;
+    const int w = desc.value("width", 160), h = desc.value("height", 160);
     const std::string folder = "art/props/" + name;
     auto frame = [&](const std::string& asset, std::vector<std::string> hidden) {
         SvgPose svg(svgText);
@@ -302,7 +302,7 @@ bool buildProp(const json& spec, const fs::path& artDir, const fs::path& outDir,
         jobs.push_back({svg.text(), w, h, asset});
         return asset;
     };
-    if (!spec.value("glow", false)) {
+    if (!desc.value("glow", false)) {
         frame(folder + "/Rest_0", {});
         return true;
     }

@@ -20,12 +20,12 @@
 // which clip plays and how loud: the level heard is the clip's level times its volume.
 class SoundTest : public GameTest {
 protected:
-    struct ClipSpec {
+    struct ClipDesc {
         const char* name;
         float level;
         double seconds;
     };
-    static constexpr ClipSpec kClips[] = {
+    static constexpr ClipDesc kClips[] = {
         {"se_bt", 0.1f, 0.1},      {"se_bt_ok", 0.2f, 0.1},   {"se_bt_cancel", 0.3f, 0.1},
         {"clickText", 0.4f, 0.1},  {"menuTheme", 0.5f, 2.0},  {"gameOver", 0.6f, 2.0},
     };

@@ -1,49 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <thread>
 
-#include "engine/audio/AudioLoader.h"
-#include "engine/audio/AudioSystem.h"
 #include "round/GameController.h"
 #include "scenes/Autoplay.h"
-#include "scenes/GameScene.h"
-#include "scenes/Scenes.h"
 #include "state/GameConfig.h"
-#include "tests/support/GameTest.h"
+#include "tests/scenes/RoundSceneTest.h"
 
 namespace {
 
-class AutoplayEndToEnd : public GameTest {
+class AutoplayEndToEnd : public RoundSceneTest {
 protected:
-    AutoplayEndToEnd() { services.assetsDir = BALLAD_BUILD_DIR "/assets"; }
-    void SetUp() override {
-        GameTest::SetUp();
-        GameConfig::restoreInitialValues();
-        engine::installAudio(app(), {});
-        installGame(app());
-        registerScenes(app());
-        registerGameScene(app());
-    }
-    // Steps until the bot reports a round, holding each frame while audio decodes on a worker.
     bool playUntilReport(Autoplay* bot, double maxSeconds) {
-        return runUntil(
-            [&] {
-                if (auto* loader = engine::AudioLoader::current())
-                    while (loader->pending() > 0) std::this_thread::yield();
-                return !bot->reports().empty();
-            },
-            maxSeconds);
-    }
-    Autoplay* addBot(bool menus) {
-        auto* go = engine::GameObject::create("PlayTools");
-        engine::dontDestroyOnLoad(go);
-        Autoplay* bot = go->addComponent<Autoplay>();
-        bot->playMenus = menus;
-        return bot;
-    }
-    void TearDown() override {
-        GameConfig::restoreInitialValues();
-        GameTest::TearDown();
+        return runUntil([&] { return !bot->reports().empty(); }, maxSeconds);
     }
 };
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -30,10 +29,8 @@ TEST_F(BootScene, HoldsTheRunStateAndPlaysTheMenuTheme) {
     ASSERT_TRUE(GameStatic::ins);
     EXPECT_FALSE(LevelController::ins->songData->listSong.empty());
 
-    // The theme decodes on a worker; once it is in, a frame of the mix must carry it.
-    auto* loader = engine::AudioLoader::current();
-    ASSERT_NE(loader, nullptr);
-    while (loader->pending() > 0) std::this_thread::yield();
+    // The theme decodes on a worker (each headless frame waits for it); then the mix carries it.
+    ASSERT_NE(engine::AudioLoader::current(), nullptr);
     step(2);
     device->clearCapture();
     runFor(0.5);

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-#include <thread>
 
-#include "engine/audio/AudioLoader.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
@@ -15,11 +12,9 @@
 #include "round/LevelData.h"
 #include "scenes/Autoplay.h"
 #include "scenes/GameRunner.h"
-#include "scenes/GameScene.h"
-#include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/SongData.h"
-#include "tests/support/GameTest.h"
+#include "tests/scenes/RoundSceneTest.h"
 
 namespace {
 
@@ -71,31 +66,11 @@ Expected perfectRun(const LevelData& chart, float speed, bool dataSwap, int diff
     return e;
 }
 
-class RoundEndToEnd : public GameTest {
+class RoundEndToEnd : public RoundSceneTest {
 protected:
-    RoundEndToEnd() { services.assetsDir = BALLAD_BUILD_DIR "/assets"; }
-    void SetUp() override {
-        GameTest::SetUp();
-        GameConfig::restoreInitialValues();
-        engine::installAudio(app(), {});
-        installGame(app());
-        registerScenes(app());
-        registerGameScene(app());
-    }
     void TearDown() override {
         engine::AdSettings::setFillOverride(std::nullopt);
-        GameConfig::restoreInitialValues();
-        GameTest::TearDown();
-    }
-    // Steps until `done`, holding each frame while audio decodes on a worker.
-    bool until(const std::function<bool()>& done, double maxSeconds) {
-        return runUntil(
-            [&] {
-                if (auto* loader = engine::AudioLoader::current())
-                    while (loader->pending() > 0) std::this_thread::yield();
-                return done();
-            },
-            maxSeconds);
+        RoundSceneTest::TearDown();
     }
     static GameState roundState() {
         GameController* gc = engine::findObjectOfType<GameController>();
@@ -106,9 +81,7 @@ protected:
 TEST_F(RoundEndToEnd, AutoplayScoresThePerfectRunOfEveryChart) {
     const SongData songs = SongData::load();
     ASSERT_FALSE(songs.listSong.empty());
-    auto* go = engine::GameObject::create("PlayTools");
-    engine::dontDestroyOnLoad(go);
-    Autoplay* bot = go->addComponent<Autoplay>();
+    Autoplay* bot = addBot(false);
     const DifficultMode modes[] = {DifficultMode::easy, DifficultMode::normal, DifficultMode::hard};
     for (const Song& song : songs.listSong)
         for (DifficultMode mode : modes) {
@@ -123,7 +96,7 @@ TEST_F(RoundEndToEnd, AutoplayScoresThePerfectRunOfEveryChart) {
             ASSERT_TRUE(prepareSongRound(song.id, mode, error)) << error;
             const size_t before = bot->reports().size();
             app().scenes().load("Game");
-            ASSERT_TRUE(until([&] { return bot->reports().size() > before; }, 600));
+            ASSERT_TRUE(runUntil([&] { return bot->reports().size() > before; }, 600));
             const Autoplay::Report& r = bot->reports().back();
             EXPECT_EQ(r.song, song.id);
             EXPECT_EQ(r.misses, 0);
@@ -153,17 +126,17 @@ TEST_F(RoundEndToEnd, UntouchedRoundDiesAndRevivalFollowsTheAdvertisement) {
         std::string error;
         ASSERT_TRUE(prepareSongRound(songId, DifficultMode::hard, error)) << error;
         app().scenes().load("Game");
-        ASSERT_TRUE(until([] { return roundState() == GameState::PRE_GAME_OVER || roundState() == GameState::GAME_OVER; },
+        ASSERT_TRUE(runUntil([] { return roundState() == GameState::PRE_GAME_OVER || roundState() == GameState::GAME_OVER; },
                           600));
         GameController* dead = engine::findObjectOfType<GameController>();
         ASSERT_NE(dead, nullptr);
         EXPECT_GT(dead->missCount, 0);
-        ASSERT_TRUE(until([] { return engine::findObjectOfType<GameUI>() != nullptr; }, 10));
+        ASSERT_TRUE(runUntil([] { return engine::findObjectOfType<GameUI>() != nullptr; }, 10));
         engine::Ref<GameController> deadRef(dead);
         engine::findObjectOfType<GameUI>()->ShowAdsRewardToRevival();
         // A filled advertisement is watched to its reward, then closed as a player would.
         if (c.revived) {
-            ASSERT_TRUE(until(
+            ASSERT_TRUE(runUntil(
                 [] {
                     auto* ad = engine::findObjectOfType<engine::AdOverlay>();
                     return ad && ad->rewardGranted();
@@ -173,10 +146,10 @@ TEST_F(RoundEndToEnd, UntouchedRoundDiesAndRevivalFollowsTheAdvertisement) {
         }
         if (c.revived) {
             // The song reloads: a fresh round that plays again.
-            ASSERT_TRUE(until([&] { return !deadRef && roundState() == GameState::PLAYING; }, 60));
+            ASSERT_TRUE(runUntil([&] { return !deadRef && roundState() == GameState::PLAYING; }, 60));
             EXPECT_EQ(app().scenes().activeSceneName(), "Game");
         } else {
-            ASSERT_TRUE(until([&] { return !deadRef || deadRef->gameState == GameState::GAME_OVER; }, 60));
+            ASSERT_TRUE(runUntil([&] { return !deadRef || deadRef->gameState == GameState::GAME_OVER; }, 60));
             runFor(5);
             const GameController* gc = engine::findObjectOfType<GameController>();
             EXPECT_TRUE(!gc || gc->gameState != GameState::PLAYING);

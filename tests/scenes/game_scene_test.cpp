@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <thread>
 
-#include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Image.h"
@@ -45,9 +43,6 @@ protected:
         EXPECT_TRUE(prepareSongRound(song, DifficultMode::normal, error)) << error;
         app().scenes().load("Game");
         step(2);
-        // Audio decodes on workers; the round waits for it.
-        if (auto* loader = engine::AudioLoader::current())
-            while (loader->pending() > 0) std::this_thread::yield();
         EXPECT_TRUE(runUntil([] { return GameController::THIS && GameController::THIS->isPlaying(); }, 30));
         return GameController::THIS.get();
     }

@@ -5,11 +5,8 @@ namespace engine {
 class RectTransform;
 }
 
-// Plays a "show" motion on a UI element whenever it becomes visible (moving its anchored
-// position) and puts it back in the hidden pose whenever it is hidden. Build the object inactive,
-// set the fields, then activate it: the pose is taken when the component awakes.
-class ShowAnimation : public engine::Component {
-public:
+// What both show components are set up with: the motion and its bounds, and the pose to return to.
+struct ShowAnimationSettings {
     enum class ShowAnimType {
         ZOOM_IN = 0,
         ZOOM_OUT = 1,
@@ -28,6 +25,13 @@ public:
     float maxHeight = 3000.f;
     engine::Vector3 initialScale{1, 1, 1};
     engine::Vector2 initialPosition{0, 0};
+};
+
+// Plays a "show" motion on a UI element whenever it becomes visible (moving its anchored
+// position) and puts it back in the hidden pose whenever it is hidden. Build the object inactive,
+// set the fields, then activate it: the pose is taken when the component awakes.
+class ShowAnimation : public engine::Component, public ShowAnimationSettings {
+public:
     engine::Ref<engine::RectTransform> target;
 
 protected:

@@ -172,6 +172,13 @@ void BoxBase::longTouchedBox(float distance) {
     if (isPassedLine()) touchEnd();
 }
 
+// Still held as the top passes the line: the hold covered the whole box, even when the frame's
+// last hold sample came a little earlier (the score must not depend on the frame rate).
+void BoxBase::holdPastLine() {
+    GameController* c = controller.get();
+    if (c && isLong() && isTouched && canTouchLong && isPassedLine()) longTouchedBox(c->tapLineY() - worldY());
+}
+
 void BoxBase::touchEnd() {
     if (!isTouched || isTouchEnded) return;
     GameController* c = controller.get();
@@ -250,6 +257,7 @@ bool BoxBase::frameUpdate() {
         if (isLong() && isTouched) longTouchedBox(startTouchPositionY - worldY());
         return true;
     }
+    holdPastLine();
     if (isLong() && isTouched && isPassedLine()) touchEnd();
     return true;
 }

@@ -68,6 +68,7 @@ public:
     bool touchedBox(float distance);
     void longTouchedBox(float distance);
     void touchEnd();
+    void holdPastLine();
     int calculateScore() const;
     static int calculateLength(float length);
 

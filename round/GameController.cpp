@@ -765,7 +765,9 @@ void GameController::handleTouches() {
         if (!held) continue;
         const bool still = std::any_of(frameTouched_.begin(), frameTouched_.end(),
                                        [held](BoxBase* b) { return b->boxID == held->boxID; });
-        if (!still) held->touchEnd();
+        if (still) continue;
+        held->holdPastLine();  // the box slid out from under a finger still down
+        held->touchEnd();
     }
     touchedBoxes.clear();
     for (BoxBase* b : frameTouched_) touchedBoxes.emplace_back(b);

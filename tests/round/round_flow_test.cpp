@@ -210,3 +210,40 @@ TEST_F(RoundTest, BotPlaysPerfectAndScoresTheFormula) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger kept down on a long box until the box slides past the line scores the box's whole
+// size whatever the frame rate (the last hold sample may come a step before the top passes).
+class RoundHoldAtFrameRate : public RoundTest, public ::testing::WithParamInterface<int> {
+public:
+    RoundHoldAtFrameRate() { appConfig.fixedStep = 1.0 / GetParam(); }
+};
+
+TEST_P(RoundHoldAtFrameRate, HeldLongBoxScoresItsWholeSize) {
+    build({row(1.0, 2, true, 0.6125)});  // size 4.9 at speed 8: just over three box sizes
+    music->songLength = 4;
+    startPlaying();
+    BoxBase* held = nullptr;
+    for (int frame = 0; frame < GetParam() * 6 && !held; ++frame) {
+        for (BoxBase* b : boxes()) {
+            const float d = b->worldY() - kLineY;
+            if (!b->isOpponent && !b->isTouched && d >= 0 && d < 8.f / GetParam()) {
+                input().touch(7, engine::TouchPhase::Began, kLaneX[b->lane], kLineY + 3);
+                held = b;
+            }
+        }
+        step();
+    }
+    ASSERT_NE(held, nullptr);
+    engine::Ref<BoxBase> box(held);
+    ASSERT_TRUE(runUntil([&] { return !box || box->isTouchEnded; }, 3));
+    input().touch(7, engine::TouchPhase::Ended, kLaneX[2], kLineY + 3);
+    step();
+    EXPECT_EQ(gc->missCount, 0);
+    EXPECT_EQ(gc->score, 4 + 3 + 1);  // ceil(4.9 / 1.6) + PERFECT at combo 1 + normal
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, RoundHoldAtFrameRate, ::testing::Values(24, 30, 60, 144));
+
+}  // namespace

@@ -81,6 +81,22 @@ TEST_F(RoundJudging, HeldLengthIsClampedToTheBoxSize) {
     EXPECT_FLOAT_EQ(b->heldLength, 4.0f);
 }
 
+// The box's own update can see its top pass the line before the frame's hold sample: a hold
+// still down then is credited with the whole box, as a faster frame rate would have given.
+TEST_F(RoundJudging, HeldBoxPassingTheLineCountsItsWholeSize) {
+    gc->perfectCombo = 0;
+    gc->score = 0;
+    BoxBase* b = boxAt(0, 5.0f);
+    ASSERT_TRUE(b->touchedBox(0));
+    b->longTouchedBox(4.7f);  // last sample a frame before the top reached the line
+    const float containerY = gc->boxsContainer->position().y;
+    b->transform()->setLocalPosition({kLaneX[0], kLineY - 5.3f - containerY, 1});
+    b->frameUpdate();
+    EXPECT_TRUE(b->isTouchEnded);
+    EXPECT_FLOAT_EQ(b->heldLength, 5.0f);
+    EXPECT_EQ(gc->score, 4 + 3 + 1);  // ceil(5 / 1.6) + PERFECT at combo 1 + normal
+}
+
 TEST_F(RoundJudging, OpponentBoxesNeverMissEvenAfterALongFrame) {
     health->health = 15;
     BoxBase* op = boxAt(-2.5f, 1.6f, true);  // jumped from above the line to below the trigger

@@ -102,12 +102,7 @@ TEST_F(RoundEndToEnd, AutoplayScoresThePerfectRunOfEveryChart) {
             EXPECT_EQ(r.misses, 0);
             EXPECT_EQ(r.boxes, want.boxes);
             EXPECT_EQ(r.perfect, r.boxes);
-            // Hard runs land a few points under the count (long boxes at the fastest speed);
-            // held for the round owner to settle, the bound still catches any overcount.
-            if (mode == DifficultMode::hard)
-                EXPECT_LE(r.score, want.score);
-            else
-                EXPECT_EQ(r.score, want.score);
+            EXPECT_EQ(r.score, want.score);
         }
 }
 

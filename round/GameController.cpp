@@ -12,6 +12,7 @@
 #include "engine/tween/TweenHelpers.h"
 #include "round/Character.h"
 #include "round/IStageDialog.h"
+#include "round/ImageAnimate.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
@@ -138,7 +139,7 @@ void GameController::initGame(const Song& song) {
     tap->transform()->setPosition({0, GameConfig::linePositionY, 0});
     tTapArea = tap->transform();
     listTouchEffect.clear();
-    for (engine::Transform* child : tTapArea->children()) listTouchEffect.emplace_back(child);
+    for (ImageAnimate* effect : tap->getComponentsInChildren<ImageAnimate>()) listTouchEffect.emplace_back(effect);
 
     if (!stage->shortNote.empty()) boxSquarePrefab = stage->shortNote;
     if (!stage->longNote.empty()) boxSquareLongPrefab = stage->longNote;
@@ -875,10 +876,17 @@ bool GameController::IsBoxTouchLine(const BoxBase& box) const {
 
 // ---- lane effects and focus -------------------------------------------------------------
 
+ImageAnimate* GameController::touchEffect(int lane) const {
+    if (lane < 0 || lane >= static_cast<int>(listTouchEffect.size())) return nullptr;
+    return listTouchEffect[static_cast<size_t>(lane)].get();
+}
+
 void GameController::PlayTouchAnim(int lane) {
-    if (lane < 0 || lane >= static_cast<int>(listTouchEffect.size())) return;
-    engine::Transform* t = listTouchEffect[static_cast<size_t>(lane)].get();
-    if (!t) return;
+    ImageAnimate* effect = touchEffect(lane);
+    if (!effect) return;
+    effect->isLoop = false;
+    effect->Play();
+    engine::Transform* t = effect->transform();
     engine::doKill(engine::TweenId(static_cast<const engine::Object*>(t)));
     engine::Ref<engine::Transform> ref(t);
     engine::doLocalMoveY(t, -0.18f, 0.1f)->onComplete([ref] {
@@ -887,13 +895,18 @@ void GameController::PlayTouchAnim(int lane) {
 }
 
 void GameController::StartLoopTouchAnim(int lane) {
-    if (lane < 0 || lane >= static_cast<int>(listTouchEffect.size())) return;
-    if (engine::Transform* t = listTouchEffect[static_cast<size_t>(lane)].get()) engine::doLocalMoveY(t, -0.18f, 0.1f);
+    ImageAnimate* effect = touchEffect(lane);
+    if (!effect) return;
+    effect->isLoop = true;
+    effect->Play();
+    engine::doLocalMoveY(effect->transform(), -0.18f, 0.1f);
 }
 
 void GameController::StopLoopTouchAnime(int lane) {
-    if (lane < 0 || lane >= static_cast<int>(listTouchEffect.size())) return;
-    if (engine::Transform* t = listTouchEffect[static_cast<size_t>(lane)].get()) engine::doLocalMoveY(t, 0.f, 0.1f);
+    ImageAnimate* effect = touchEffect(lane);
+    if (!effect) return;
+    effect->Stop();
+    engine::doLocalMoveY(effect->transform(), 0.f, 0.1f);
 }
 
 void GameController::addTouchEffect(Vector3 position, int) {

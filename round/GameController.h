@@ -23,6 +23,7 @@
 #include "state/Song.h"
 
 class Character;
+class ImageAnimate;
 
 // Runs one round in scene "Game": stage set-up, count-in, the frame loop while PLAYING (note
 // generation, touches, boxes), and the way out at the song's end or at death.
@@ -69,7 +70,7 @@ public:
     engine::Ref<engine::Transform> tTapArea;
     std::string gDefaultTapArea = "DefaultTapArea";
     std::string songID;
-    std::vector<engine::Ref<engine::Transform>> listTouchEffect;
+    std::vector<engine::Ref<ImageAnimate>> listTouchEffect;  // index = lane
     engine::Ref<engine::Transform> background;
     engine::Ref<HealthBar> healthBar;
     engine::Ref<engine::GameObject> gGameOver;
@@ -173,6 +174,7 @@ public:
     void StartLoopTouchAnim(int lane);
     void StopLoopTouchAnime(int lane);
     void addTouchEffect(engine::Vector3 position, int lane);
+    ImageAnimate* touchEffect(int lane) const;
 
     // Boxes in use, short ones first (pool order).
     std::vector<BoxBase*> boxesInUse() const;

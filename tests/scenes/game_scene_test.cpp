@@ -9,6 +9,8 @@
 #include "engine/services/AdSettings.h"
 #include "round/BoxBase.h"
 #include "round/GameController.h"
+#include "round/ImageAnimate.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "round/TimeMusicTrigger.h"
 #include "scenes/CommandLine.h"
 #include "scenes/GameScene.h"
@@ -90,6 +92,28 @@ TEST_F(GameScene, ScreenshotShowsStageAndBoxes) {
     EXPECT_TRUE(rgbDiffers(*img, 0, 0, img->width, img->height / 3));
     const int lineRow = static_cast<int>(img->height * (0.5f - GameConfig::linePositionY / (2 * 5.69f)));
     EXPECT_TRUE(rgbDiffers(*img, 0, lineRow - 10, img->width, lineRow + 10));
+}
+
+// A lane key shows that lane's press frames on the tap area and then its idle picture again.
+TEST_F(GameScene, LaneKeyPlaysThePressFrames) {
+    GameController* gc = startRound("co-ut_mua-bong-may");
+    ASSERT_NE(gc, nullptr);
+    ImageAnimate* lane = gc->touchEffect(2);
+    ASSERT_NE(lane, nullptr);
+    ASSERT_GE(lane->spriteList.size(), 2u);
+    auto* picture = lane->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(picture, nullptr);
+    const auto idle = lane->spriteList.back();
+    input().pressKey("j");
+    bool pressed = false;
+    for (int frame = 0; frame < 10; ++frame) {
+        step();
+        pressed = pressed || (picture->sprite && picture->sprite != idle);
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(lane->isPlaying);
+    EXPECT_EQ(picture->sprite, idle);
+    EXPECT_EQ(gc->touchEffect(4), nullptr);
 }
 
 TEST_F(GameScene, SongRunsToItsEndAndFreePlayMovesOn) {

@@ -13,6 +13,7 @@
 #include "round/Character.h"
 #include "round/IStageDialog.h"
 #include "round/ImageAnimate.h"
+#include "round/TextScoreBonusEffect.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
@@ -708,15 +709,20 @@ BoxBase* GameController::spawnBox(const ChartRow& row, int rowIndex, float sizeY
 
 std::vector<BoxBase*> GameController::boxesInUse() const {
     std::vector<BoxBase*> out;
+    boxesInUse(out);
+    return out;
+}
+
+void GameController::boxesInUse(std::vector<BoxBase*>& out) const {
+    out.clear();
     for (const RecyclePool* pool : {&boxSquarePool, &boxSquareLongPool})
         for (const auto& h : pool->usedList)
             if (engine::GameObject* o = h.get())
                 if (BoxBase* b = o->getComponent<BoxBase>(); b && b->inUse()) out.push_back(b);
-    return out;
 }
 
 void GameController::tickBoxes() {
-    scratch_ = boxesInUse();
+    boxesInUse(scratch_);
     for (BoxBase* box : scratch_) {
         if (gameState != GameState::PLAYING) break;  // the frame ends with the state change
         box->frameUpdate();
@@ -740,24 +746,27 @@ void GameController::handleTouches() {
         const Vector3 point{w.x, std::fabs(containerY - w.y), 0};
         switch (touch.phase) {
             case engine::TouchPhase::Began: {
-                auto boxes = getBoxTouched(point, false, false);
-                if (!boxes.empty()) {
-                    onTouchBeganBox(boxes.front());
-                    frameTouched_.push_back(boxes.front());
+                getBoxTouched(point, false, false, touchScratch_);
+                if (!touchScratch_.empty()) {
+                    BoxBase* first = touchScratch_.front();
+                    onTouchBeganBox(first);
+                    frameTouched_.push_back(first);
                 }
                 checkMissPress(w.x, w.y, frameTouched_);
                 break;
             }
             case engine::TouchPhase::Moved:
             case engine::TouchPhase::Stationary:
-                for (BoxBase* b : getBoxTouched(point, true, true)) {
+                getBoxTouched(point, true, true, touchScratch_);
+                for (BoxBase* b : touchScratch_) {
                     onTouchHoldBox(b);
                     frameTouched_.push_back(b);
                 }
                 break;
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Canceled:
-                for (BoxBase* b : getBoxTouched(point, false, true)) onTouchEndBox(b);
+                getBoxTouched(point, false, true, touchScratch_);
+                for (BoxBase* b : touchScratch_) onTouchEndBox(b);
                 break;
         }
     }
@@ -775,8 +784,14 @@ void GameController::handleTouches() {
 }
 
 std::vector<BoxBase*> GameController::getBoxTouched(Vector3 point, bool skipShort, bool holding) {
-    const Vector3 p{point.x, tapLineY(), point.z};
     std::vector<BoxBase*> out;
+    getBoxTouched(point, skipShort, holding, out);
+    return out;
+}
+
+void GameController::getBoxTouched(Vector3 point, bool skipShort, bool holding, std::vector<BoxBase*>& out) {
+    const Vector3 p{point.x, tapLineY(), point.z};
+    out.clear();
     const auto pass = [&](bool near) {
         for (int longPass = skipShort ? 1 : 0; longPass < 2; ++longPass) {
             const RecyclePool& pool = longPass ? boxSquareLongPool : boxSquarePool;
@@ -792,10 +807,15 @@ std::vector<BoxBase*> GameController::getBoxTouched(Vector3 point, bool skipShor
     };
     pass(false);
     if (!holding && out.empty()) pass(true);
-    std::stable_sort(out.begin(), out.end(), [](BoxBase* a, BoxBase* b) {
-        return a->transform()->localPosition().y < b->transform()->localPosition().y;
-    });
-    return out;
+    // Lowest first, ties in pool order. A finger covers a handful of boxes at most, and an
+    // insertion sort keeps the order without the buffer std::stable_sort asks for.
+    for (size_t i = 1; i < out.size(); ++i) {
+        BoxBase* b = out[i];
+        const float y = b->transform()->localPosition().y;
+        size_t j = i;
+        for (; j > 0 && y < out[j - 1]->transform()->localPosition().y; --j) out[j] = out[j - 1];
+        out[j] = b;
+    }
 }
 
 bool GameController::isTouchInBox(Vector3 p, const BoxBase& box, bool isLong, bool holding) const {
@@ -1004,7 +1024,13 @@ HitRating GameController::PlayBoxTouchedEffectText(BoxBase& box) {
     const HitRating rating = getHitRating(box);
     perfectCombo = rating == HitRating::PERFECT ? perfectCombo + 1 : 0;
     const std::string suffix = perfectCombo >= 2 ? " x" + std::to_string(perfectCombo) : std::string();
-    if (IRoundHud* h = hud()) h->PlayEffectByState(rating, suffix);
+    // The stage's own judgement widget when it brings one, else the HUD's.
+    MapData* s = stage();
+    engine::GameObject* widget = s ? s->textScoreBonusEffect.get() : nullptr;
+    if (auto* effect = widget ? widget->getComponent<TextScoreBonusEffect>() : nullptr)
+        effect->PlayEffectByState(rating, suffix);
+    else if (IRoundHud* h = hud())
+        h->PlayEffectByState(rating, suffix);
     return rating;
 }
 

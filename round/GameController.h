@@ -159,6 +159,8 @@ public:
     engine::GameObject* getBoxObject(float sizeY);
     int getLanePosition(int noteId, engine::Vector3& anchor) const;
     std::vector<BoxBase*> getBoxTouched(engine::Vector3 point, bool skipShort, bool holding);
+    // The same into `out` (emptied first), so a frame can reuse one vector.
+    void getBoxTouched(engine::Vector3 point, bool skipShort, bool holding, std::vector<BoxBase*>& out);
     bool isTouchInBox(engine::Vector3 p, const BoxBase& box, bool isLong, bool holding) const;
     bool isTouchNearBox(engine::Vector3 p, const BoxBase& box, bool isLong, bool holding) const;
     void onTouchBeganBox(BoxBase* box);
@@ -178,6 +180,8 @@ public:
 
     // Boxes in use, short ones first (pool order).
     std::vector<BoxBase*> boxesInUse() const;
+    // The same into `out` (emptied first).
+    void boxesInUse(std::vector<BoxBase*>& out) const;
     // The music has been started for this round.
     bool musicStarted() const { return musicStarted_; }
     const Song& currentSong() const { return song_; }
@@ -228,4 +232,5 @@ private:
     float sceneStart_ = 0;
     std::vector<BoxBase*> frameTouched_;
     std::vector<BoxBase*> scratch_;
+    std::vector<BoxBase*> touchScratch_;
 };

@@ -9,7 +9,7 @@ bool isDead(const RecyclePool::Handle& h) { return !h || h->isDestroyRequested()
 
 engine::GameObject* RecyclePool::get() {
     while (!freeList.empty()) {
-        Handle h = freeList.front();
+        Handle h = std::move(freeList.front());
         freeList.pop_front();
         if (isDead(h)) continue;
         usedList.push_back(h);
@@ -47,9 +47,10 @@ void RecyclePool::releaseAll() {
 }
 
 void RecyclePool::destroyAll() {
-    for (auto* list : {&usedList, &freeList})
-        for (auto& h : *list)
-            if (!isDead(h)) engine::destroy(h.get());
+    for (auto& h : usedList)
+        if (!isDead(h)) engine::destroy(h.get());
+    for (auto& h : freeList)
+        if (!isDead(h)) engine::destroy(h.get());
     usedList.clear();
     freeList.clear();
 }

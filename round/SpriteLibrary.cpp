@@ -19,8 +19,9 @@ std::shared_ptr<engine::Sprite> SpriteLibrary::get(const std::string& path, floa
                              std::to_string(pixelsPerUnit) + "; 100 used");
         pixelsPerUnit = 100.f;
     }
+    if (auto it = sprites_.find(KeyView(path, pixelsPerUnit, pivot.x, pivot.y)); it != sprites_.end())
+        return it->second;
     Key key{path, pixelsPerUnit, pivot.x, pivot.y};
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     std::shared_ptr<const engine::Image> image;
     if (auto it = images_.find(path); it != images_.end()) {
         image = it->second;

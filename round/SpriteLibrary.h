@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/gfx/Image.h"
@@ -23,14 +24,25 @@ private:
         std::string path;
         float pixelsPerUnit;
         float pivotX, pivotY;
-        bool operator<(const Key& o) const {
-            if (path != o.path) return path < o.path;
-            if (pixelsPerUnit != o.pixelsPerUnit) return pixelsPerUnit < o.pixelsPerUnit;
-            if (pivotX != o.pivotX) return pivotX < o.pivotX;
-            return pivotY < o.pivotY;
+    };
+    // A lookup by a view of the path, so finding a sprite already made copies no string.
+    struct KeyView {
+        std::string_view path;
+        float pixelsPerUnit;
+        float pivotX, pivotY;
+        KeyView(std::string_view p, float ppu, float x, float y) : path(p), pixelsPerUnit(ppu), pivotX(x), pivotY(y) {}
+        KeyView(const Key& k) : KeyView(k.path, k.pixelsPerUnit, k.pivotX, k.pivotY) {}
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        bool operator()(const KeyView& a, const KeyView& b) const {
+            if (a.path != b.path) return a.path < b.path;
+            if (a.pixelsPerUnit != b.pixelsPerUnit) return a.pixelsPerUnit < b.pixelsPerUnit;
+            if (a.pivotX != b.pivotX) return a.pivotX < b.pivotX;
+            return a.pivotY < b.pivotY;
         }
     };
-    std::map<Key, std::shared_ptr<engine::Sprite>> sprites_;
+    std::map<Key, std::shared_ptr<engine::Sprite>, KeyLess> sprites_;
     // Pictures shared by sprites of other sizes.
     std::map<std::string, std::shared_ptr<const engine::Image>> images_;
 };

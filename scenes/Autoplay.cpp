@@ -46,13 +46,27 @@ engine::Vector2 Autoplay::laneScreenPoint(GameController& gc, const BoxBase& box
     return {world.x, world.y};  // no camera: screen points are world points
 }
 
+void Autoplay::markSeen(int boxID) {
+    if (boxID < 0) return;
+    const auto i = static_cast<size_t>(boxID);
+    if (i >= seen_.size()) seen_.resize(std::max<size_t>(i + 1, seen_.size() * 2), false);
+    if (seen_[i]) return;
+    seen_[i] = true;
+    ++seenCount_;
+}
+
+void Autoplay::forgetSeen() {
+    std::fill(seen_.begin(), seen_.end(), false);
+    seenCount_ = 0;
+}
+
 void Autoplay::update() {
     GameController* gc = GameController::THIS.get();
     if (gc != round_.get()) {
         // A new round (or none): start counting afresh.
         round_ = gc;
         wasPlaying_ = reported_ = false;
-        seen_.clear();
+        forgetSeen();
         hits_.clear();
         perfect_ = 0;
     }
@@ -61,7 +75,7 @@ void Autoplay::update() {
     if (gc->gameState == GameState::PLAYING) {
         if (reported_) {  // playing again after a revival
             reported_ = false;
-            seen_.clear();
+            forgetSeen();
             hits_.clear();
             perfect_ = 0;
         }
@@ -103,9 +117,10 @@ void Autoplay::playRound(GameController& gc) {
         return h.released && !(b && b->boxID == h.boxID && b->inUse());
     });
 
-    for (BoxBase* b : gc.boxesInUse()) {
+    gc.boxesInUse(boxes_);
+    for (BoxBase* b : boxes_) {
         if (b->isOpponent) continue;
-        seen_.insert(b->boxID);
+        markSeen(b->boxID);
         if (b->isTouched) continue;
         if (std::any_of(hits_.begin(), hits_.end(), [b](const Hit& h) { return h.boxID == b->boxID; })) continue;
         const float d = b->worldY() - line;
@@ -127,7 +142,7 @@ void Autoplay::finishRound(GameController& gc) {
     Report r;
     r.song = gc.songID;
     r.difficulty = difficultyName(LevelController::ins ? static_cast<int>(LevelController::ins->gameDifficultMode) : 1);
-    r.boxes = static_cast<int>(seen_.size());
+    r.boxes = seenCount_;
     r.perfect = perfect_;
     r.misses = gc.missCount;
     r.score = gc.score;

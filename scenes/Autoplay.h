@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -56,11 +55,16 @@ private:
     void touch(int finger, engine::TouchPhase phase, engine::Vector2 screen);
     engine::Vector2 laneScreenPoint(GameController& gc, const BoxBase& box) const;
     void tapScreen(engine::Vector2 screen);
+    void markSeen(int boxID);
+    void forgetSeen();
 
     engine::Ref<GameController> round_;
     bool wasPlaying_ = false;
     bool reported_ = false;
-    std::unordered_set<int> seen_;
+    // Box ids seen this round (ids count up from 1), kept as flags so a frame adds no node.
+    std::vector<bool> seen_;
+    int seenCount_ = 0;
+    std::vector<BoxBase*> boxes_;  // this frame's boxes, reused
     std::vector<Hit> hits_;
     int perfect_ = 0;
     float menuTimer_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace engine {
 namespace {
 
 constexpr int kChunk = 4096;
+// Shorter pieces cost more in threads and seeks than they save.
+constexpr double kMinPieceSeconds = 8.0;
+constexpr int kMaxPieces = 6;
 
 struct SndCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -26,6 +30,7 @@ struct SndCloser {
 struct SoxrCloser {
     void operator()(soxr* s) const { soxr_delete(s); }
 };
+using SndFile = std::unique_ptr<SNDFILE, SndCloser>;
 
 void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
     size_t at = out.size();
@@ -39,6 +44,87 @@ void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
 
 std::string baseName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+// Sources libsndfile hands over as int16 the same way appendInt16 rounds, saving a pass.
+bool readsAsShort(const SF_INFO& info) {
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    return sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_MPEG_LAYER_III;
+}
+
+// Containers whose seeks land on the exact frame and decode the samples a straight read gives.
+bool cutsCleanly(const SF_INFO& info) {
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    return info.seekable && (type == SF_FORMAT_WAV || type == SF_FORMAT_FLAC || type == SF_FORMAT_MPEG);
+}
+
+int piecesFor(const SF_INFO& info) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    // Two tracks usually decode at once; leave them a core each.
+    const int byMachine = std::clamp(static_cast<int>(cores / 2), 1, kMaxPieces);
+    const int64_t byLength = info.frames / static_cast<int64_t>(kMinPieceSeconds * info.samplerate);
+    return static_cast<int>(std::clamp<int64_t>(byLength, 1, byMachine));
+}
+
+// Appends stereo int16 frames at the file's own rate: `count` frames, or to the end when negative.
+// Stops once more than `cap` frames came in. False on a read error.
+bool readStereo(SNDFILE* file, const SF_INFO& info, int64_t count, int64_t cap, std::vector<int16_t>& out) {
+    const bool asShort = readsAsShort(info);
+    const int ch = info.channels;
+    std::vector<float> rawFloat;
+    std::vector<short> rawShort;
+    std::vector<float> stereo;
+    if (!asShort) {
+        rawFloat.resize(static_cast<size_t>(kChunk) * ch);
+        stereo.resize(2 * kChunk);
+    } else if (ch != 2) {
+        rawShort.resize(static_cast<size_t>(kChunk) * ch);
+    }
+    int64_t total = 0;
+    while (count < 0 || total < count) {
+        const sf_count_t want = count < 0 ? kChunk : std::min<int64_t>(kChunk, count - total);
+        sf_count_t got = 0;
+        if (asShort && ch == 2) {
+            const size_t at = out.size();
+            out.resize(at + 2 * static_cast<size_t>(want));
+            got = sf_readf_short(file, out.data() + at, want);
+            out.resize(at + 2 * static_cast<size_t>(std::max<sf_count_t>(got, 0)));
+        } else if (asShort) {
+            got = sf_readf_short(file, rawShort.data(), want);
+            for (sf_count_t i = 0; i < got; ++i) {
+                const short* f = &rawShort[static_cast<size_t>(i * ch)];
+                out.push_back(f[0]);
+                out.push_back(ch > 1 ? f[1] : f[0]);
+            }
+        } else {
+            got = sf_readf_float(file, rawFloat.data(), want);
+            for (sf_count_t i = 0; i < got; ++i) {
+                const float* f = &rawFloat[static_cast<size_t>(i * ch)];
+                stereo[2 * i] = f[0];
+                stereo[2 * i + 1] = ch > 1 ? f[1] : f[0];
+            }
+            if (got > 0) appendInt16(out, stereo.data(), static_cast<size_t>(got));
+        }
+        if (got <= 0) break;
+        total += got;
+        if (total > cap) break;
+    }
+    return sf_error(file) == SF_ERR_NO_ERROR;
+}
+
+// Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. Empty
+// optional when the piece cannot be had exactly, so the caller falls back to one straight read.
+std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap) {
+    SF_INFO info{};
+    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file || info.channels <= 0) return std::nullopt;
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (from > 0 && sf_seek(file.get(), from, SEEK_SET) != from) return std::nullopt;
+    std::vector<int16_t> out;
+    out.reserve(2 * static_cast<size_t>(count > 0 ? count : std::max<int64_t>(0, info.frames - from)) + 2 * kChunk);
+    if (!readStereo(file.get(), info, count, cap, out)) return std::nullopt;
+    if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 AudioLoader* AudioLoader::current() {
@@ -49,8 +135,11 @@ AudioLoader* AudioLoader::current() {
     return app->service<AudioLoader>();
 }
 
-AudioLoader::AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits)
-    : queue_(std::move(queue)), limits_(limits), worker_([this] { run(); }) {}
+AudioLoader::AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits, int workers)
+    : queue_(std::move(queue)), limits_(limits) {
+    if (workers <= 0) workers = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { run(); });
+}
 
 AudioLoader::~AudioLoader() {
     {
@@ -59,14 +148,14 @@ AudioLoader::~AudioLoader() {
         jobs_.clear();
     }
     wake_.notify_all();
-    worker_.join();
+    for (auto& w : workers_) w.join();
 }
 
 void AudioLoader::load(const std::string& path, Done done, std::string name) {
     if (name.empty()) name = baseName(path);
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({path, std::move(name), std::move(done)});
+        jobs_.push_back({path, std::move(name), std::move(done), nextSeq_++});
     }
     wake_.notify_one();
 }
@@ -74,6 +163,15 @@ void AudioLoader::load(const std::string& path, Done done, std::string name) {
 int AudioLoader::pending() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(jobs_.size()) + busy_;
+}
+
+void AudioLoader::postReadyLocked() {
+    for (auto it = ready_.find(nextPost_); it != ready_.end(); it = ready_.find(nextPost_)) {
+        queue_->post(std::move(it->second));
+        ready_.erase(it);
+        ++nextPost_;
+        --busy_;
+    }
 }
 
 void AudioLoader::run() {
@@ -92,17 +190,19 @@ void AudioLoader::run() {
         auto done = std::make_shared<Done>(std::move(job.done));
         auto clip = std::move(r.clip);
         auto error = std::move(r.error);
+        std::lock_guard lock(mutex_);
+        // Past shutdown the rest of the queue is gone; nothing after it may answer either.
+        if (quit_) return;
+        ready_[job.seq] = [done, clip, error] {
+            if (*done) (*done)(clip, error);
+        };
         // Counted as pending until the answer is queued, so a caller polling pending() and then
         // draining the queue sees it.
-        queue_->post([done, clip, error] {
-            if (*done) (*done)(clip, error);
-        });
-        std::lock_guard lock(mutex_);
-        --busy_;
+        postReadyLocked();
     }
 }
 
-AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& limits, std::string name) {
+AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& limits, std::string name, int parts) {
     if (name.empty()) name = baseName(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "file not found"};
@@ -114,47 +214,81 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
                              std::to_string(limits.maxFileBytes)};
 
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) return {nullptr, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")"};
     if (info.channels <= 0 || info.samplerate <= 0) return {nullptr, "no channels or no sample rate"};
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
     const int64_t maxFrames = static_cast<int64_t>(limits.maxSeconds * Mixer::kSampleRate);
     const bool resample = info.samplerate != Mixer::kSampleRate;
-    std::unique_ptr<soxr, SoxrCloser> rs;
-    if (resample) {
-        soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-        soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
-        soxr_error_t err = nullptr;
-        rs.reset(soxr_create(info.samplerate, Mixer::kSampleRate, 2, &err, &io, &q, nullptr));
-        if (!rs || err) return {nullptr, std::string("resampler: ") + (err ? err : "cannot start")};
+    const std::string tooLong = "longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s";
+    std::vector<int16_t> out;
+
+    if (!resample) {
+        if (parts <= 0) parts = piecesFor(info);
+        // The header's frame count only places the cuts: the last piece reads to the real end,
+        // and a cut that cannot be reached exactly sends the file back to one straight read.
+        if (parts > 1 && cutsCleanly(info) && info.frames >= parts && info.frames <= maxFrames) {
+            std::vector<std::optional<std::vector<int16_t>>> pieces(static_cast<size_t>(parts));
+            auto cut = [&](int k) { return info.frames * k / parts; };
+            auto readOne = [&](int k) {
+                const int64_t from = cut(k);
+                const int64_t count = k + 1 == parts ? -1 : cut(k + 1) - from;
+                pieces[static_cast<size_t>(k)] = readPiece(path, from, count, maxFrames - from);
+            };
+            std::vector<std::thread> helpers;
+            for (int k = 1; k < parts; ++k) helpers.emplace_back(readOne, k);
+            readOne(0);
+            for (auto& h : helpers) h.join();
+            if (std::all_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.has_value(); })) {
+                size_t total = 0;
+                for (const auto& p : pieces) total += p->size();
+                out.reserve(total);
+                for (const auto& p : pieces) out.insert(out.end(), p->begin(), p->end());
+                pieces.clear();
+            } else {
+                Log::info("audio: " + path + " does not cut cleanly; decoding it in one piece");
+                sf_seek(file.get(), 0, SEEK_SET);
+            }
+        }
+        if (out.empty()) {
+            if (info.frames > 0 && info.frames < maxFrames)
+                out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
+            if (!readStereo(file.get(), info, -1, maxFrames, out))
+                return {nullptr, std::string("decode error: ") + sf_strerror(file.get())};
+        }
+        if (out.empty()) return {nullptr, "no samples"};
+        if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};
+        out.shrink_to_fit();
+        return {std::make_shared<AudioClip>(std::move(name), std::move(out)), {}};
     }
 
-    std::vector<int16_t> out;
+    soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_error_t err = nullptr;
+    std::unique_ptr<soxr, SoxrCloser> rs(soxr_create(info.samplerate, Mixer::kSampleRate, 2, &err, &io, &q, nullptr));
+    if (!rs || err) return {nullptr, std::string("resampler: ") + (err ? err : "cannot start")};
+
     // The header's frame count only sizes the buffer: compressed files can claim anything.
     if (info.frames > 0 && info.frames < maxFrames)
         out.reserve(static_cast<size_t>(info.frames * Mixer::kSampleRate / info.samplerate + kChunk) * 2);
     std::vector<float> raw(static_cast<size_t>(kChunk) * info.channels);
     std::vector<float> stereo(2 * kChunk);
-    std::vector<float> converted;
-    if (resample)
-        converted.resize(2 * (static_cast<size_t>(std::ceil(double(kChunk) * Mixer::kSampleRate / info.samplerate)) + 64));
+    std::vector<float> converted(
+        2 * (static_cast<size_t>(std::ceil(double(kChunk) * Mixer::kSampleRate / info.samplerate)) + 64));
 
     auto push = [&](const float* in, size_t frames) -> bool {
-        if (!resample) {
-            appendInt16(out, in, frames);
-        } else {
-            size_t outFrames = converted.size() / 2;
-            for (;;) {
-                size_t idone = 0, odone = 0;
-                soxr_error_t err = soxr_process(rs.get(), in, frames, &idone, converted.data(), outFrames, &odone);
-                if (err) return false;
-                appendInt16(out, converted.data(), odone);
-                in = in ? in + 2 * idone : nullptr;
-                frames -= std::min(frames, idone);
-                // Input fully taken and nothing more to flush out.
-                if ((in && frames == 0 && odone < outFrames) || (!in && odone == 0)) break;
-                if (in && frames == 0) continue;
-            }
+        size_t outFrames = converted.size() / 2;
+        for (;;) {
+            size_t idone = 0, odone = 0;
+            soxr_error_t e = soxr_process(rs.get(), in, frames, &idone, converted.data(), outFrames, &odone);
+            if (e) return false;
+            appendInt16(out, converted.data(), odone);
+            in = in ? in + 2 * idone : nullptr;
+            frames -= std::min(frames, idone);
+            // Input fully taken and nothing more to flush out.
+            if ((in && frames == 0 && odone < outFrames) || (!in && odone == 0)) break;
+            if (in && frames == 0) continue;
         }
         return true;
     };
@@ -168,15 +302,13 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
             stereo[2 * i + 1] = info.channels > 1 ? f[1] : f[0];
         }
         if (!push(stereo.data(), static_cast<size_t>(got))) return {nullptr, "resampling failed"};
-        if (static_cast<int64_t>(out.size() / 2) > maxFrames)
-            return {nullptr, "longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s"};
+        if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
         return {nullptr, std::string("decode error: ") + sf_strerror(file.get())};
-    if (resample && !push(nullptr, 0)) return {nullptr, "resampling failed"};
+    if (!push(nullptr, 0)) return {nullptr, "resampling failed"};
     if (out.empty()) return {nullptr, "no samples"};
-    if (static_cast<int64_t>(out.size() / 2) > maxFrames)
-        return {nullptr, "longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s"};
+    if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};
     out.shrink_to_fit();
     return {std::make_shared<AudioClip>(std::move(name), std::move(out)), {}};
 }

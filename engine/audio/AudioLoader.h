@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -20,8 +22,9 @@ struct AudioLoadLimits {
     double maxSeconds = 600.0;
 };
 
-// Decodes sound files (WAV, OGG, FLAC, MP3) on one worker thread and resamples them to the
-// mixer's rate. The answer always arrives through the main-thread queue, never inside load().
+// Decodes sound files (WAV, OGG, FLAC, MP3) on a few worker threads and resamples them to the
+// mixer's rate. The answer always arrives through the main-thread queue, never inside load(), and
+// answers are queued in the order the files were asked for, whichever worker finishes first.
 class AudioLoader {
 public:
     using Limits = AudioLoadLimits;
@@ -33,7 +36,8 @@ public:
 
     static AudioLoader* current();
 
-    explicit AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits = {});
+    // `workers` 0 picks a count from the machine (at most 2: a song and its voice track).
+    explicit AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits = {}, int workers = 0);
     ~AudioLoader();
     AudioLoader(const AudioLoader&) = delete;
     AudioLoader& operator=(const AudioLoader&) = delete;
@@ -43,25 +47,33 @@ public:
     // Jobs queued or running.
     int pending() const;
 
-    // The decode itself, on the calling thread.
-    static Result decode(const std::string& path, const Limits& limits, std::string name = {});
+    // The decode itself, on the calling thread. A long file already at the mixer's rate is cut
+    // into `parts` pieces decoded side by side (0 picks a count from the machine and the length);
+    // the samples are the same whatever the count.
+    static Result decode(const std::string& path, const Limits& limits, std::string name = {}, int parts = 0);
 
 private:
     struct Job {
         std::string path;
         std::string name;
         Done done;
+        uint64_t seq = 0;
     };
     void run();
+    // Queues every finished answer whose earlier ones are queued. Called with mutex_ held.
+    void postReadyLocked();
 
     std::shared_ptr<MainThreadQueue> queue_;
     Limits limits_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
-    int busy_ = 0;
+    int busy_ = 0;  // taken by a worker, answer not queued yet
+    uint64_t nextSeq_ = 0;
+    uint64_t nextPost_ = 0;
+    std::map<uint64_t, std::function<void()>> ready_;
     bool quit_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

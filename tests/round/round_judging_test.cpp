@@ -1,5 +1,7 @@
 #include "tests/round/round_rig.h"
 
+#include "round/TextScoreBonusEffect.h"
+
 using namespace round_test;
 
 namespace {
@@ -95,6 +97,27 @@ TEST_F(RoundJudging, HeldBoxPassingTheLineCountsItsWholeSize) {
     EXPECT_TRUE(b->isTouchEnded);
     EXPECT_FLOAT_EQ(b->heldLength, 5.0f);
     EXPECT_EQ(gc->score, 4 + 3 + 1);  // ceil(5 / 1.6) + PERFECT at combo 1 + normal
+}
+
+// A stage that brings its own judgement widget shows the rating there.
+TEST_F(RoundJudging, StageJudgementWidgetShowsTheRating) {
+    ASSERT_TRUE(gc->mapData);
+    auto* widget = engine::GameObject::create("textScoreBonusEffect");
+    auto* effect = widget->addComponent<TextScoreBonusEffect>();
+    const char* names[] = {"PERFECT", "GOOD", "COOL", "BAD"};
+    engine::Ref<engine::GameObject>* slots[] = {&effect->gTextPerfect, &effect->gTextGood, &effect->gTextCool,
+                                                &effect->gTextBad};
+    for (int i = 0; i < 4; ++i) {
+        auto* picture = engine::GameObject::create(names[i]);
+        picture->transform()->setParent(widget->transform(), false);
+        picture->setActive(false);
+        *slots[i] = picture;
+    }
+    gc->mapData->textScoreBonusEffect = widget;
+    BoxBase* b = boxAt(1.5f);
+    ASSERT_TRUE(b->touchedBox(-1.5f));
+    EXPECT_TRUE(effect->gTextGood->activeSelf());
+    EXPECT_FALSE(effect->gTextPerfect->activeSelf());
 }
 
 TEST_F(RoundJudging, OpponentBoxesNeverMissEvenAfterALongFrame) {

@@ -36,7 +36,7 @@ TEST(ArtStage, EverySongHasAStageWhoseNamesResolve) {
         for (const auto& [where, path] : assets) EXPECT_TRUE(assetExists(path)) << where << " -> " << path;
 
         const json& md = stage["mapData"];
-        for (const char* key : {"myPlayer", "opPlayer", "companionPlayer", "textScoreBonusEffect"})
+        for (const char* key : {"myPlayer", "opPlayer", "companionPlayer"})
             EXPECT_TRUE(names.count(md[key].get<std::string>())) << key;
         for (const char* list : {"listStartAnimation", "listEndAnimation", "listLoseAnimation"}) {
             ASSERT_FALSE(md[list].empty()) << list;

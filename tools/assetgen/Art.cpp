@@ -459,17 +459,12 @@ json stageFor(const json& song, const json& week, const json& props) {
     anim("intro", "art/anim/curtain/Open_0");
     anim("outro", "art/anim/curtain/Open_9");
     anim("lose", "art/anim/lose/Lose_0");
-    objects.push_back({{"name", "textScoreBonusEffect"},
-                       {"position", vec(0, 0.6)},
-                       {"sortingOrder", 50},
-                       {"pictures",
-                        {{"PERFECT", "art/judgement/PERFECT"}, {"GOOD", "art/judgement/GOOD"},
-                         {"COOL", "art/judgement/COOL"}, {"BAD", "art/judgement/BAD"}}}});
     json mapData = {
         {"myPlayer", "myPlayer"},
         {"opPlayer", "opPlayer"},
         {"companionPlayer", tutorial ? "opPlayer" : "companionPlayer"},
-        {"textScoreBonusEffect", "textScoreBonusEffect"},
+        // Judgements show on the round HUD's widget.
+        {"textScoreBonusEffect", nullptr},
         {"listStartAnimation", json::array({"intro"})},
         {"listEndAnimation", json::array({"outro"})},
         {"listLoseAnimation", json::array({"lose"})},

@@ -144,3 +144,69 @@ TEST(AudioLoader, ClipsOfOtherRatesPlayForTheirLength) {
         EXPECT_FALSE(s->isPlaying());
     }
 }
+
+TEST(AudioLoader, PiecesDecodeTheSamplesOfOneStraightRead) {
+    testing_support::TempDir dir;
+    // A rising tone: a cut landing a few frames off shows up as a mismatch.
+    auto chirp = [](int64_t i, int c) {
+        const double t = double(i) / 48000;
+        return 0.5f * static_cast<float>(std::sin(2 * M_PI * (200 + 300 * t) * t + c));
+    };
+    struct Case {
+        const char* file;
+        int format;
+        int channels;
+    };
+    const Case cases[] = {
+        {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+        {"b.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1},
+        {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
+        {"d.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2},
+        {"e.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},  // not cut: must still come out whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.str() + "/" + c.file;
+        ASSERT_TRUE(writeSound(path, c.format, 48000, c.channels, 48000 * 3 + 1234, chirp));
+        auto whole = AudioLoader::decode(path, {}, {}, 1);
+        ASSERT_NE(whole.clip, nullptr) << whole.error;
+        for (int parts : {2, 5}) {
+            SCOPED_TRACE(parts);
+            auto cut = AudioLoader::decode(path, {}, {}, parts);
+            ASSERT_NE(cut.clip, nullptr) << cut.error;
+            ASSERT_EQ(cut.clip->samples(), whole.clip->samples());
+            EXPECT_TRUE(std::equal(whole.clip->data(), whole.clip->data() + 2 * whole.clip->samples(), cut.clip->data()));
+        }
+        // Pieces still obey the length limit.
+        auto limited = AudioLoader::decode(path, {1 << 30, 2.0}, {}, 4);
+        EXPECT_EQ(limited.clip, nullptr);
+        EXPECT_NE(limited.error.find("longer than the limit"), std::string::npos) << limited.error;
+    }
+}
+
+TEST(AudioLoader, AnswersOnceEachInTheOrderAsked) {
+    testing_support::TempDir dir;
+    auto file = [&](const std::string& n) { return dir.str() + "/" + n; };
+    // The first file is the slowest, so a free worker finishes later files before it.
+    ASSERT_TRUE(writeSound(file("long.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2, 44100 * 20));
+    ASSERT_TRUE(writeSound(file("short.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 4800));
+    std::ofstream(file("garbage.wav")) << "not sound\n";
+    const std::vector<std::pair<std::string, bool>> asked = {
+        {"long.mp3", true}, {"short.wav", true}, {"missing.wav", false}, {"garbage.wav", false}, {"short.wav", true}};
+
+    AudioApp app;
+    LogCapture log;
+    AudioLoader loader(app.app.mainQueue(), {}, 3);
+    std::vector<std::pair<size_t, bool>> answers;
+    for (size_t i = 0; i < asked.size(); ++i)
+        loader.load(file(asked[i].first), [&answers, i](std::shared_ptr<AudioClip> c, const std::string&) {
+            answers.emplace_back(i, c != nullptr);
+        });
+    while (loader.pending() > 0) std::this_thread::yield();
+    app.step(2);
+    ASSERT_EQ(answers.size(), asked.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(answers[i].first, i);
+        EXPECT_EQ(answers[i].second, asked[i].second) << asked[i].first;
+    }
+}

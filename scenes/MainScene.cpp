@@ -17,6 +17,9 @@
 #include "engine/ui/Text.h"
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
+#include "round/RoundHudBuilder.h"
+#include "round/Tutorial.h"
+#include "scenes/GameTemplates.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -106,6 +109,12 @@ void buildMain() {
         if (target) target->EnterGame();
     });
     if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0});
+
+    // The how-to-play pages, hidden until a menu asks for them through the game state.
+    const RoundArt& art = RoundArt::current();
+    Tutorial* tutorial = buildTutorial(root, art.tutorialPages, art.tutorialCaptions);
+    tutorial->gameObject()->setActive(false);
+    if (GameStatic* state = GameStatic::ins.get()) state->tutorial = tutorial;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/AlphaLoading.h"
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
+#include "round/Tutorial.h"
 #include "scenes/MainScene.h"
 #include "state/GameStatic.h"
 #include "state/PlayCountPrefs.h"
@@ -153,6 +154,24 @@ TEST_F(TitleLaunch, BootThroughTitleCountsOneLaunch) {
         runFor(1.2);
         EXPECT_EQ(active(), r.scene);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The title scene keeps the how-to-play pages hidden in the game state for the menus to show.
+TEST_F(TitleLaunch, GameStateHoldsTheHiddenHowToPlayPanel) {
+    app().scenes().load("Main");
+    step(2);
+    ASSERT_TRUE(GameStatic::ins);
+    auto* tutorial = dynamic_cast<Tutorial*>(GameStatic::ins->tutorial.get());
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(tutorial->gameObject()->activeSelf());
+    tutorial->show();
+    step();
+    EXPECT_TRUE(tutorial->gameObject()->activeSelf());
+    EXPECT_EQ(tutorial->currentStep, 0);
 }
 
 }  // namespace

@@ -6,6 +6,14 @@ void AnimatedSprite::Refresh() {
     engine::Animator* a = animator.get();
     engine::SpriteRenderer* r = target.get();
     if (!a || !r) return;
+    if (a->controller().get() != loaded_) {
+        loaded_ = a->controller().get();
+        // A bad scale is left to the lookup below, which warns about it once per picture shown.
+        if (SpriteLibrary* library = loaded_ && pixelsPerUnit > 0.f ? SpriteLibrary::current() : nullptr)
+            for (const engine::AnimationClip& clip : loaded_->animationClips())
+                for (const std::string& f : clip.frames)
+                    if (!f.empty()) library->get(f, pixelsPerUnit, pivot);
+    }
     const std::string& frame = a->currentSprite();
     // Most frames show the same picture as the last one: compare before any lookup.
     if (frame.empty() || frame == shown_) return;

@@ -26,4 +26,6 @@ private:
     engine::App* app_ = nullptr;
     int system_ = 0;
     std::string shown_;
+    // The controller whose frames were read in, so the round never decodes a picture mid-play.
+    const engine::AnimatorController* loaded_ = nullptr;
 };

@@ -31,14 +31,22 @@ std::string GameUI::AccuracyText(float accuracy) {
 
 std::string GameUI::ScoreInfoText(std::string_view singer, std::string_view songName, int totalScore, int missCount,
                                   float accuracy) {
-    // Put together piece by piece: a name with braces in it is text, not a format.
     std::string out;
+    WriteScoreInfo(out, singer, songName, totalScore, missCount, accuracy);
+    return out;
+}
+
+void GameUI::WriteScoreInfo(std::string& out, std::string_view singer, std::string_view songName, int totalScore,
+                            int missCount, float accuracy) {
+    // Put together piece by piece: a name with braces in it is text, not a format.
+    out.clear();
     out.reserve(singer.size() + songName.size() + 64);
     out.append(singer).append(" | ").append(songName);
     out.append("\n Score:").append(StringUtils::getNumberDot(totalScore));
-    out.append(" | Misses:").append(std::to_string(missCount));
+    char buf[16];
+    const auto misses = std::to_chars(buf, buf + sizeof buf, missCount);
+    out.append(" | Misses:").append(buf, misses.ptr);
     out.append(" | Accuracy:").append(AccuracyText(accuracy)).append("%");
-    return out;
 }
 
 IRoundHudController* GameUI::controller() const {
@@ -60,7 +68,7 @@ void GameUI::UpdateScoreInfo() {
     auto* label = textInfo.get();
     if (!label) return;
     int runScore = 0;
-    std::string singer, name;
+    std::string_view singer, name;  // views into the current song, which outlives this call
     if (auto* level = LevelController::ins.get()) {
         runScore = level->currentScore;
         if (Song* song = level->GetCurrentSong()) {
@@ -77,7 +85,8 @@ void GameUI::UpdateScoreInfo() {
     }
     long long total = static_cast<long long>(runScore) + score;
     total = std::clamp<long long>(total, INT32_MIN, INT32_MAX);
-    label->text = ScoreInfoText(singer, name, static_cast<int>(total), misses, accuracy);
+    WriteScoreInfo(scoreText_, singer, name, static_cast<int>(total), misses, accuracy);
+    if (label->text != scoreText_) label->text.assign(scoreText_);
 }
 
 void GameUI::StartGameCount() {

@@ -57,6 +57,9 @@ public:
     // "{3} | {4}\n Score:{0} | Misses:{1} | Accuracy:{2}%"; the names are copied as they are.
     static std::string ScoreInfoText(std::string_view singer, std::string_view songName, int totalScore,
                                      int missCount, float accuracy);
+    // The same text written over `out`, reusing its storage.
+    static void WriteScoreInfo(std::string& out, std::string_view singer, std::string_view songName, int totalScore,
+                               int missCount, float accuracy);
     // The accuracy in its shortest float form: "90", "66.66", "-100".
     static std::string AccuracyText(float accuracy);
 
@@ -72,4 +75,5 @@ private:
     engine::RoutineHandle countDown_;
     bool revivalAnswered_ = false;
     bool revivalPending_ = false;
+    std::string scoreText_;  // rebuilt on every score change, without a new buffer each time
 };

@@ -23,6 +23,10 @@ constexpr int kChunk = 4096;
 // Shorter pieces cost more in threads and seeks than they save.
 constexpr double kMinPieceSeconds = 8.0;
 constexpr int kMaxPieces = 6;
+// Frames decoded and dropped before a piece (ten MP3 frames), and frames each side of a cut that
+// both neighbours decode and must agree on before they are joined there.
+constexpr int64_t kPreroll = 11520;
+constexpr int64_t kOverlap = 4608;
 
 struct SndCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -50,7 +54,8 @@ bool readsAsShort(const SF_INFO& info) {
     return sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_MPEG_LAYER_III;
 }
 
-// Containers whose seeks land on the exact frame and decode the samples a straight read gives.
+// Containers whose seeks land on the exact frame; after the preroll their pieces decode what a
+// straight read gives (each cut is still checked).
 bool cutsCleanly(const SF_INFO& info) {
     const int type = info.format & SF_FORMAT_TYPEMASK;
     return info.seekable && (type == SF_FORMAT_WAV || type == SF_FORMAT_FLAC || type == SF_FORMAT_MPEG);
@@ -58,7 +63,7 @@ bool cutsCleanly(const SF_INFO& info) {
 
 int piecesFor(const SF_INFO& info) {
     const unsigned cores = std::thread::hardware_concurrency();
-    // Two tracks usually decode at once; leave them a core each.
+    // A song and its voice track usually decode at once: each gets half the cores.
     const int byMachine = std::clamp(static_cast<int>(cores / 2), 1, kMaxPieces);
     const int64_t byLength = info.frames / static_cast<int64_t>(kMinPieceSeconds * info.samplerate);
     return static_cast<int>(std::clamp<int64_t>(byLength, 1, byMachine));
@@ -110,17 +115,22 @@ bool readStereo(SNDFILE* file, const SF_INFO& info, int64_t count, int64_t cap, 
     return sf_error(file) == SF_ERR_NO_ERROR;
 }
 
-// Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. Empty
-// optional when the piece cannot be had exactly, so the caller falls back to one straight read.
+// Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. The
+// decoder starts kPreroll frames early: right after a seek an MP3 decoder can be off for a few
+// frames. Empty optional when the range cannot be had exactly.
 std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap) {
     SF_INFO info{};
     SndFile file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file || info.channels <= 0) return std::nullopt;
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    if (from > 0 && sf_seek(file.get(), from, SEEK_SET) != from) return std::nullopt;
+    const int64_t start = std::max<int64_t>(0, from - kPreroll);
+    const int64_t skip = from - start;
+    if (start > 0 && sf_seek(file.get(), start, SEEK_SET) != start) return std::nullopt;
     std::vector<int16_t> out;
-    out.reserve(2 * static_cast<size_t>(count > 0 ? count : std::max<int64_t>(0, info.frames - from)) + 2 * kChunk);
-    if (!readStereo(file.get(), info, count, cap, out)) return std::nullopt;
+    out.reserve(2 * static_cast<size_t>(count > 0 ? count + skip : std::max<int64_t>(0, info.frames - start)) + 2 * kChunk);
+    if (!readStereo(file.get(), info, count < 0 ? -1 : count + skip, cap + skip, out)) return std::nullopt;
+    if (static_cast<int64_t>(out.size() / 2) < skip) return std::nullopt;
+    out.erase(out.begin(), out.begin() + 2 * skip);
     if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
     return out;
 }
@@ -228,26 +238,44 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
         if (parts <= 0) parts = piecesFor(info);
         // The header's frame count only places the cuts: the last piece reads to the real end,
         // and a cut that cannot be reached exactly sends the file back to one straight read.
-        if (parts > 1 && cutsCleanly(info) && info.frames >= parts && info.frames <= maxFrames) {
+        if (parts > 1 && cutsCleanly(info) && info.frames >= parts * (kPreroll + 2 * kOverlap) && info.frames <= maxFrames) {
             std::vector<std::optional<std::vector<int16_t>>> pieces(static_cast<size_t>(parts));
             auto cut = [&](int k) { return info.frames * k / parts; };
+            // Piece k covers [cut(k) - kOverlap, cut(k + 1) + kOverlap), clamped to the file.
+            auto first = [&](int k) { return std::max<int64_t>(0, cut(k) - kOverlap); };
             auto readOne = [&](int k) {
-                const int64_t from = cut(k);
-                const int64_t count = k + 1 == parts ? -1 : cut(k + 1) - from;
+                const int64_t from = first(k);
+                const int64_t count = k + 1 == parts ? -1 : std::min(info.frames, cut(k + 1) + kOverlap) - from;
                 pieces[static_cast<size_t>(k)] = readPiece(path, from, count, maxFrames - from);
             };
             std::vector<std::thread> helpers;
             for (int k = 1; k < parts; ++k) helpers.emplace_back(readOne, k);
             readOne(0);
             for (auto& h : helpers) h.join();
-            if (std::all_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.has_value(); })) {
-                size_t total = 0;
-                for (const auto& p : pieces) total += p->size();
-                out.reserve(total);
-                for (const auto& p : pieces) out.insert(out.end(), p->begin(), p->end());
+            bool joined = std::all_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.has_value(); });
+            for (int k = 1; joined && k < parts; ++k) {
+                const auto& before = *pieces[static_cast<size_t>(k - 1)];
+                const auto& after = *pieces[static_cast<size_t>(k)];
+                const int64_t lo = first(k), hi = cut(k) + kOverlap;
+                const size_t at = 2 * static_cast<size_t>(lo - first(k - 1));
+                const size_t n = 2 * static_cast<size_t>(hi - lo);
+                joined = before.size() >= at + n && after.size() >= n &&
+                         std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(n),
+                                    before.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            if (joined) {
+                out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
+                for (int k = 0; k < parts; ++k) {
+                    const auto& p = *pieces[static_cast<size_t>(k)];
+                    const size_t from = 2 * static_cast<size_t>(cut(k) - first(k));
+                    const size_t to = k + 1 == parts ? p.size() : 2 * static_cast<size_t>(cut(k + 1) - first(k));
+                    out.insert(out.end(), p.begin() + static_cast<std::ptrdiff_t>(from),
+                               p.begin() + static_cast<std::ptrdiff_t>(to));
+                }
                 pieces.clear();
             } else {
                 Log::info("audio: " + path + " does not cut cleanly; decoding it in one piece");
+                out.clear();
                 sf_seek(file.get(), 0, SEEK_SET);
             }
         }

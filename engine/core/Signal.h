@@ -16,43 +16,77 @@ public:
 
     Token subscribe(Handler handler) {
         Token t = next_++;
-        slots_->push_back({t, std::make_shared<Handler>(std::move(handler))});
+        state_->slots.push_back({t, std::make_shared<Handler>(std::move(handler))});
+        ++state_->live;
         return t;
     }
 
     void unsubscribe(Token token) {
-        auto& v = *slots_;
-        for (auto it = v.begin(); it != v.end(); ++it) {
+        if (token == kGone) return;
+        State& st = *state_;
+        for (auto it = st.slots.begin(); it != st.slots.end(); ++it) {
             if (it->token == token) {
-                v.erase(it);
+                drop(st, it);
                 return;
             }
         }
     }
 
-    void clear() { slots_->clear(); }
-    bool empty() const { return slots_->empty(); }
-    size_t size() const { return slots_->size(); }
+    void clear() {
+        State& st = *state_;
+        if (st.raising == 0) {
+            st.slots.clear();
+        } else {
+            for (auto& slot : st.slots) slot.token = kGone;
+        }
+        st.live = 0;
+    }
+    bool empty() const { return state_->live == 0; }
+    size_t size() const { return state_->live; }
 
+    // Walks the slots in place: handlers added during the raise wait for the next one, handlers
+    // removed before their turn are skipped, and removed slots are swept once no raise runs.
     void raise(Args... args) const {
-        if (slots_->empty()) return;
-        auto keep = slots_;  // the signal's owner may be destroyed by a handler
-        auto snapshot = *keep;
-        for (auto& slot : snapshot) {
-            bool stillThere = false;
-            for (auto& s : *keep)
-                if (s.token == slot.token) { stillThere = true; break; }
-            if (stillThere) (*slot.handler)(args...);
+        if (state_->live == 0) return;
+        auto keep = state_;  // the signal's owner may be destroyed by a handler
+        State& st = *keep;
+        const size_t count = st.slots.size();
+        ++st.raising;
+        struct Done {
+            State& st;
+            ~Done() {
+                if (--st.raising == 0 && st.slots.size() != st.live)
+                    std::erase_if(st.slots, [](const Slot& s) { return s.token == kGone; });
+            }
+        } done{st};
+        for (size_t i = 0; i < count && i < st.slots.size(); ++i) {
+            if (st.slots[i].token == kGone) continue;
+            std::shared_ptr<Handler> handler = st.slots[i].handler;  // a subscribe may move the slots
+            (*handler)(args...);
         }
     }
     void operator()(Args... args) const { raise(args...); }
 
 private:
+    static constexpr Token kGone = 0;
     struct Slot {
         Token token;
         std::shared_ptr<Handler> handler;
     };
-    std::shared_ptr<std::vector<Slot>> slots_ = std::make_shared<std::vector<Slot>>();
+    struct State {
+        std::vector<Slot> slots;
+        size_t live = 0;
+        int raising = 0;
+    };
+    static void drop(State& st, typename std::vector<Slot>::iterator it) {
+        --st.live;
+        if (st.raising == 0) {
+            st.slots.erase(it);
+        } else {
+            it->token = kGone;
+        }
+    }
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     Token next_ = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenPool.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ private:
     void backwardTo(float t);
     void rewind();
 
-    std::vector<Item> items_;
+    std::vector<Item, TweenAllocator<Item>> items_;
     float lastStart_ = 0;
     int shownLoop_ = -1;
 };

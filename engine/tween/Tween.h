@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenId.h"
@@ -24,7 +25,7 @@ enum class LoopType {
 // shared_ptr; a handle to one that ended is still safe to call (every control is a no-op).
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
-    using Callback = std::function<void()>;
+    using Callback = InlineFunction<void()>;
     using EaseFunction = std::function<float(float)>;
 
     virtual ~Tween();

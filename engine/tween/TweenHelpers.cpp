@@ -216,22 +216,22 @@ ShakeTweenPtr doShakeRotation(Transform* tr, float duration, Vector3 strength, i
 
 ShakeTweenPtr shakeTo(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
                       ShakeTween::Shape shape, float duration, const Object* target) {
-    auto t = std::make_shared<ShakeTween>(std::move(getter), std::move(setter), shape,
-                                          tweenimpl::checkedDuration(duration, "shake"));
+    auto t = makePooled<ShakeTween>(std::move(getter), std::move(setter), shape,
+                                    tweenimpl::checkedDuration(duration, "shake"));
     if (target) t->setTarget(target);
     tweenimpl::start(t, "shake");
     return t;
 }
 
-DelayedCallPtr delayedCall(float seconds, std::function<void()> fn, bool realTime) {
-    auto t = std::make_shared<DelayedCall>(tweenimpl::checkedDuration(seconds, "delayedCall"), std::move(fn));
+DelayedCallPtr delayedCall(float seconds, Tween::Callback fn, bool realTime) {
+    auto t = makePooled<DelayedCall>(tweenimpl::checkedDuration(seconds, "delayedCall"), std::move(fn));
     t->setRealTime(realTime);
     tweenimpl::start(t, "delayedCall");
     return t;
 }
 
 SequencePtr makeSequence() {
-    auto s = std::make_shared<Sequence>();
+    auto s = makePooled<Sequence>();
     tweenimpl::start(s, "sequence");
     return s;
 }

@@ -13,6 +13,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ShakeTween.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenPool.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/ValueTween.h"
 
@@ -40,9 +41,9 @@ float checkedDuration(float duration, const char* what);
 // tween ends quietly when the target is destroyed (the getter and setter are not called again).
 template <class T, class Getter, class Setter>
 ValueTweenPtr<T> tweenTo(Getter&& getter, Setter&& setter, T end, float duration, const Object* target = nullptr) {
-    auto t = std::make_shared<ValueTween<T>>(typename ValueTween<T>::Getter(std::forward<Getter>(getter)),
-                                             typename ValueTween<T>::Setter(std::forward<Setter>(setter)), end,
-                                             tweenimpl::checkedDuration(duration, "tween"));
+    auto t = makePooled<ValueTween<T>>(typename ValueTween<T>::Getter(std::forward<Getter>(getter)),
+                                       typename ValueTween<T>::Setter(std::forward<Setter>(setter)), end,
+                                       tweenimpl::checkedDuration(duration, "tween"));
     if (target) t->setTarget(target);
     tweenimpl::start(t, "tween");
     return t;
@@ -80,7 +81,7 @@ ShakeTweenPtr doShakeRotation(Transform* transform, float duration, Vector3 stre
 ShakeTweenPtr shakeTo(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
                       ShakeTween::Shape shape, float duration, const Object* target = nullptr);
 
-DelayedCallPtr delayedCall(float seconds, std::function<void()> fn, bool realTime = false);
+DelayedCallPtr delayedCall(float seconds, Tween::Callback fn, bool realTime = false);
 SequencePtr makeSequence();
 
 // Kill/complete by id, or by target when given an object. Answer how many were hit.

@@ -103,12 +103,23 @@ const std::vector<Canvas*>& Canvas::all() { return registry(); }
 
 std::vector<Canvas*> Canvas::drawOrder() {
     std::vector<Canvas*> out;
+    drawOrder(out);
+    return out;
+}
+
+void Canvas::drawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : registry())
         if (c->isActiveAndEnabled() && c->drawsOnItsOwn()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        return a->effectiveSortingOrder() < b->effectiveSortingOrder();
-    });
-    return out;
+    // Ties keep registration order. A scene has a handful of canvases, and an insertion sort
+    // needs none of the buffer std::stable_sort asks for on every touch.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        const int order = c->effectiveSortingOrder();
+        size_t j = i;
+        for (; j > 0 && order < out[j - 1]->effectiveSortingOrder(); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace engine::ui

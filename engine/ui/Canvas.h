@@ -37,6 +37,8 @@ public:
 
     // Enabled canvases that draw on their own, in draw order (back to front).
     static std::vector<Canvas*> drawOrder();
+    // The same into `out` (emptied first).
+    static void drawOrder(std::vector<Canvas*>& out);
     // Every enabled canvas, in creation order.
     static const std::vector<Canvas*>& all();
 

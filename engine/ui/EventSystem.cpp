@@ -64,7 +64,19 @@ std::vector<EventSystem::RaycastResult> EventSystem::raycastAll(Vector2 p) {
 }
 
 GameObject* EventSystem::raycast(Vector2 p) {
-    std::vector<DrawItem> items = FrameRenderer::collect();
+    // Every press asks this; the list keeps its storage from one press to the next (a call
+    // made from a raycast below gets its own).
+    thread_local std::vector<DrawItem> kept;
+    thread_local bool busy = false;
+    std::vector<DrawItem> own;
+    std::vector<DrawItem>& items = busy ? own : kept;
+    struct Busy {
+        bool& flag;
+        bool was;
+        ~Busy() { flag = was; }
+    } guard{busy, busy};
+    busy = true;
+    FrameRenderer::collect(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g || !g->raycastTarget || !it->blocksRaycasts) continue;

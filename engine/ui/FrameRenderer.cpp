@@ -46,9 +46,9 @@ struct Walker {
         }
         for (auto* m : go->getComponents<RectMask2D>())
             if (m->enabled()) clip = intersect(clip, m->clipRect());
-        // Copy: a draw may not change the hierarchy, but a bad one must not crash the walk.
-        auto children = go->transform()->children();
-        for (Transform* t : children) visit(t->gameObject(), state, clip, false);
+        // By index: nothing here runs game code, but a changed list must not crash the walk.
+        const auto& children = go->transform()->children();
+        for (size_t i = 0; i < children.size(); ++i) visit(children[i]->gameObject(), state, clip, false);
     }
 };
 
@@ -65,7 +65,25 @@ std::string findFontDir() {
 
 std::vector<DrawItem> FrameRenderer::collect() {
     std::vector<DrawItem> out;
-    for (Canvas* c : Canvas::drawOrder()) {
+    collect(out);
+    return out;
+}
+
+void FrameRenderer::collect(std::vector<DrawItem>& out) {
+    out.clear();
+    // One list kept between calls; a call made from inside this walk gets its own.
+    thread_local std::vector<Canvas*> kept;
+    thread_local bool walking = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& canvases = walking ? own : kept;
+    struct Walking {
+        bool& flag;
+        bool was;
+        ~Walking() { flag = was; }
+    } guard{walking, walking};
+    walking = true;
+    Canvas::drawOrder(canvases);
+    for (Canvas* c : canvases) {
         c->refresh();
         CanvasGroup::State above;
         std::optional<Rect> clip;
@@ -79,7 +97,6 @@ std::vector<DrawItem> FrameRenderer::collect() {
         Walker w{out, c};
         w.visit(c->gameObject(), above, clip, true);
     }
-    return out;
 }
 
 void FrameRenderer::drawUi(Renderer& renderer) {

@@ -32,6 +32,8 @@ public:
     static void drawUi(Renderer& renderer);
     // Active, enabled graphics of every canvas, back to front. Touches go through it backwards.
     static std::vector<DrawItem> collect();
+    // The same into `out` (emptied first), for callers that keep one list between frames.
+    static void collect(std::vector<DrawItem>& out);
     // Loads the packaged fonts into a renderer (logged when missing).
     static void useDefaultFonts(Renderer& renderer);
     // A small software renderer with the fonts, for measuring texts outside a draw.

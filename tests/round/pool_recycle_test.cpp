@@ -97,4 +97,29 @@ TEST_F(RecyclePoolTest, ReleaseOfAnUnknownObjectStillFreesIt) {
     EXPECT_EQ(pool.get(), a);
 }
 
+// A round takes and gives back objects every frame for minutes: the free list keeps its
+// oldest-first order however long that goes on.
+TEST_F(RecyclePoolTest, TakingAndGivingBackForLongKeepsTheOrder) {
+    GameObject* objects[] = {make("a"), make("b"), make("c"), make("d")};
+    for (auto* o : objects) {
+        pool.add(o);
+        pool.release(o, false);
+    }
+    for (int i = 0; i < 200; ++i) {
+        GameObject* got = pool.get();
+        ASSERT_EQ(got, objects[i % 4]) << "take " << i;
+        if (i % 7 == 3) {  // now and then two are out at once
+            GameObject* next = pool.get();
+            ASSERT_EQ(next, objects[(i + 1) % 4]);
+            pool.release(got, false);
+            pool.release(next, false);
+            ++i;
+        } else {
+            pool.release(got, false);
+        }
+        ASSERT_EQ(pool.freeList.size(), 4u);
+        ASSERT_TRUE(pool.usedList.empty());
+    }
+}
+
 }  // namespace

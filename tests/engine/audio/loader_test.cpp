@@ -172,12 +172,16 @@ TEST(AudioLoader, PiecesDecodeTheSamplesOfOneStraightRead) {
         ASSERT_NE(whole.clip, nullptr) << whole.error;
         for (int parts : {2, 5}) {
             SCOPED_TRACE(parts);
+            LogCapture log;
             auto cut = AudioLoader::decode(path, {}, {}, parts);
+            // Falling back to one read would pass the comparison without testing the cuts.
+            const bool cutsCleanly = c.format != (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+            EXPECT_TRUE(!cutsCleanly || !log.contains(LogLevel::Info, "does not cut cleanly"));
             ASSERT_NE(cut.clip, nullptr) << cut.error;
             ASSERT_EQ(cut.clip->samples(), whole.clip->samples());
             EXPECT_TRUE(std::equal(whole.clip->data(), whole.clip->data() + 2 * whole.clip->samples(), cut.clip->data()));
         }
-        // Pieces still obey the length limit.
+        // The length limit holds whatever the count.
         auto limited = AudioLoader::decode(path, {1 << 30, 2.0}, {}, 4);
         EXPECT_EQ(limited.clip, nullptr);
         EXPECT_NE(limited.error.find("longer than the limit"), std::string::npos) << limited.error;

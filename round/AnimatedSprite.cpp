@@ -9,10 +9,14 @@ void AnimatedSprite::Refresh() {
     if (a->controller().get() != loaded_) {
         loaded_ = a->controller().get();
         // A bad scale is left to the lookup below, which warns about it once per picture shown.
-        if (SpriteLibrary* library = loaded_ && pixelsPerUnit > 0.f ? SpriteLibrary::current() : nullptr)
+        if (SpriteLibrary* library = loaded_ && pixelsPerUnit > 0.f ? SpriteLibrary::current() : nullptr) {
+            std::vector<std::string> frames;
             for (const engine::AnimationClip& clip : loaded_->animationClips())
-                for (const std::string& f : clip.frames)
-                    if (!f.empty()) library->get(f, pixelsPerUnit, pivot);
+                frames.insert(frames.end(), clip.frames.begin(), clip.frames.end());
+            library->preload(frames);
+            for (const std::string& f : frames)
+                if (!f.empty()) library->get(f, pixelsPerUnit, pivot);
+        }
     }
     const std::string& frame = a->currentSprite();
     // Most frames show the same picture as the last one: compare before any lookup.

@@ -1,8 +1,10 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gfx/Image.h"
@@ -16,6 +18,9 @@ public:
     // The sprite of "path" (".png" may be omitted); null, logged once, when it cannot be read.
     std::shared_ptr<engine::Sprite> get(const std::string& path, float pixelsPerUnit = 100.f,
                                         engine::Vector2 pivot = {0.5f, 0.5f});
+    // Decodes the pictures of these paths not read yet, on several threads at once, so a round
+    // that shows many frames starts without decoding them one after another.
+    void preload(const std::vector<std::string>& paths);
     size_t size() const { return sprites_.size(); }
     void clear() { sprites_.clear(); }
 
@@ -45,4 +50,6 @@ private:
     std::map<Key, std::shared_ptr<engine::Sprite>, KeyLess> sprites_;
     // Pictures shared by sprites of other sizes.
     std::map<std::string, std::shared_ptr<const engine::Image>> images_;
+
+    std::shared_ptr<const engine::Image> decodeFile(const std::string& path, const std::optional<std::string>& file);
 };

@@ -76,6 +76,7 @@ public:
             for (const Json& o : *objects) makeObject(o);
             for (const Json& o : *objects) addComponents(o);
         }
+        showFirstFrames();
         auto* map = root_->addComponent<MapData>();
         if (const Json* m = json::get(d, "mapData"))
             fillMapData(*map, *m);
@@ -173,9 +174,20 @@ private:
             frames->target = renderer;
             frames->pixelsPerUnit = ppu;
             frames->pivot = pivot;
-            frames->Refresh();
+            framed_.push_back(frames);
         }
         return animator;
+    }
+
+    // Every frame of the stage's animations decoded in one go, then each first frame shown.
+    void showFirstFrames() {
+        std::vector<std::string> frames;
+        for (AnimatedSprite* s : framed_)
+            if (engine::Animator* a = s->animator.get(); a && a->controller())
+                for (const engine::AnimationClip& clip : a->controller()->animationClips())
+                    frames.insert(frames.end(), clip.frames.begin(), clip.frames.end());
+        if (SpriteLibrary* library = SpriteLibrary::current()) library->preload(frames);
+        for (AnimatedSprite* s : framed_) s->Refresh();
     }
 
     void makeCharacter(GameObject* g, const Json& o, const std::string& path) {
@@ -309,6 +321,7 @@ private:
     GameObject* root_ = nullptr;
     std::map<std::string, GameObject*> objects_;
     std::vector<GameObject*> inactive_;
+    std::vector<AnimatedSprite*> framed_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/ScratchList.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -64,18 +66,10 @@ std::vector<EventSystem::RaycastResult> EventSystem::raycastAll(Vector2 p) {
 }
 
 GameObject* EventSystem::raycast(Vector2 p) {
-    // Every press asks this; the list keeps its storage from one press to the next (a call
-    // made from a raycast below gets its own).
-    thread_local std::vector<DrawItem> kept;
-    thread_local bool busy = false;
-    std::vector<DrawItem> own;
-    std::vector<DrawItem>& items = busy ? own : kept;
-    struct Busy {
-        bool& flag;
-        bool was;
-        ~Busy() { flag = was; }
-    } guard{busy, busy};
-    busy = true;
+    // Every press asks this: the list keeps its storage from one press to the next.
+    struct RaycastItems;
+    ScratchList<DrawItem, RaycastItems> scratch;
+    std::vector<DrawItem>& items = scratch.get();
     FrameRenderer::collect(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Graphic* g = it->graphic;

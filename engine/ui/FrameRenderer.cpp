@@ -1,5 +1,7 @@
 #include "engine/ui/FrameRenderer.h"
 
+#include "engine/core/ScratchList.h"
+
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -71,17 +73,9 @@ std::vector<DrawItem> FrameRenderer::collect() {
 
 void FrameRenderer::collect(std::vector<DrawItem>& out) {
     out.clear();
-    // One list kept between calls; a call made from inside this walk gets its own.
-    thread_local std::vector<Canvas*> kept;
-    thread_local bool walking = false;
-    std::vector<Canvas*> own;
-    std::vector<Canvas*>& canvases = walking ? own : kept;
-    struct Walking {
-        bool& flag;
-        bool was;
-        ~Walking() { flag = was; }
-    } guard{walking, walking};
-    walking = true;
+    struct CollectCanvases;
+    ScratchList<Canvas*, CollectCanvases> scratch;
+    std::vector<Canvas*>& canvases = scratch.get();
     Canvas::drawOrder(canvases);
     for (Canvas* c : canvases) {
         c->refresh();

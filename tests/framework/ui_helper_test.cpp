@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -154,11 +157,20 @@ public:
     }
     ~LoopbackImages() {
         stopping_ = true;
+        hold(false);
         ::shutdown(listen_, SHUT_RDWR);
         ::close(listen_);
         thread_.join();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // While held, replies wait: a test can change the world before one arrives.
+    void hold(bool on) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_ = on;
+        }
+        changed_.notify_all();
+    }
 
 private:
     void serve() {
@@ -171,6 +183,10 @@ private:
                 ssize_t n = ::recv(fd, buf, sizeof buf, 0);
                 if (n <= 0) break;
                 req.append(buf, static_cast<size_t>(n));
+            }
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return !held_ || stopping_; });
             }
             std::string status = "200 OK", body;
             if (req.rfind("GET /wide.png ", 0) == 0)
@@ -193,6 +209,9 @@ private:
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
     std::thread thread_;
 };
 
@@ -222,9 +241,15 @@ TEST(UIHelper, ImageLoadReportsEachOutcome) {
         auto* layout = go->addComponent<ui::LayoutElement>();
         int complete = 0, fail = 0;
         const int starts = LoadingPort::inertStarts(), ends = LoadingPort::inertEnds();
+        // The reply waits until the destroy has taken effect at the end of a frame.
+        if (c.destroyTargetFirst) server.hold(true);
         Coroutiner::StartRoutine(UIHelper::ImageLoad(
             raw, server.url(c.path), [&] { ++complete; }, [&] { ++fail; }, true));
-        if (c.destroyTargetFirst) destroy(go);
+        if (c.destroyTargetFirst) {
+            destroy(go);
+            app.step();
+            server.hold(false);
+        }
         ASSERT_TRUE(app.runUntil(
             [&] {
                 std::this_thread::yield();

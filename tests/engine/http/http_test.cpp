@@ -66,6 +66,8 @@ public:
         });
         port = svr_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { svr_.listen_after_bind(); });
+        // stop() before the loop runs would be lost and join() would hang.
+        while (!svr_.is_running()) std::this_thread::yield();
     }
     ~Server() {
         releaseHeld();

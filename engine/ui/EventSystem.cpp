@@ -89,15 +89,17 @@ void EventSystem::onDisable() { cancelAll(); }
 void EventSystem::process(const Touches& frame) {
     if (!isActiveAndEnabled()) return;
     // Fingers that vanished without an end (input reset, focus loss) are let go without a click.
-    for (auto it = pointers_.begin(); it != pointers_.end();) {
+    // By index: a release may change the table (a handler that switches input off empties it).
+    for (size_t i = 0; i < pointers_.size();) {
+        const int id = pointers_[i].first;
         bool listed = std::any_of(frame.touches.begin(), frame.touches.end(),
-                                  [&](const Touch& t) { return t.fingerId == it->first; });
+                                  [id](const Touch& t) { return t.fingerId == id; });
         if (listed) {
-            ++it;
+            ++i;
             continue;
         }
-        PointerEventData e = it->second;
-        it = pointers_.erase(it);
+        PointerEventData e = pointers_[i].second;
+        pointers_.erase(pointers_.begin() + static_cast<std::ptrdiff_t>(i));
         release(e, e.position, true);
     }
     for (const Touch& t : frame.touches) process(t.fingerId, t.phase, t.position);
@@ -105,7 +107,7 @@ void EventSystem::process(const Touches& frame) {
 
 void EventSystem::process(int id, TouchPhase phase, Vector2 pos) {
     if (!isActiveAndEnabled()) return;
-    auto it = pointers_.find(id);
+    auto it = findPointer(id);
     if (phase == TouchPhase::Began) {
         if (it != pointers_.end()) {
             PointerEventData old = it->second;
@@ -115,7 +117,7 @@ void EventSystem::process(int id, TouchPhase phase, Vector2 pos) {
         PointerEventData e;
         e.pointerId = id;
         press(e, pos);
-        pointers_[id] = e;
+        pointers_.emplace_back(id, e);
         return;
     }
     if (it == pointers_.end()) return;  // a finger that went down before input was on
@@ -132,7 +134,7 @@ void EventSystem::process(int id, TouchPhase phase, Vector2 pos) {
     PointerEventData e = it->second;
     move(e, pos);
     // A handler may have switched input off (and cleared the table) meanwhile.
-    if (auto again = pointers_.find(id); again != pointers_.end()) again->second = e;
+    if (auto again = findPointer(id); again != pointers_.end()) again->second = e;
 }
 
 void EventSystem::press(PointerEventData& e, Vector2 pos) {
@@ -216,9 +218,14 @@ void EventSystem::enterExit(PointerEventData& e, GameObject* newEnter) {
 }
 
 void EventSystem::cancelAll() {
-    auto pointers = std::move(pointers_);
-    pointers_.clear();
+    Pointers pointers;
+    pointers.swap(pointers_);
     for (auto& [id, e] : pointers) release(e, e.position, true);
+    // Handed back for the next presses unless a release pressed again meanwhile.
+    if (pointers_.empty()) {
+        pointers.clear();
+        pointers_.swap(pointers);
+    }
 }
 
 bool EventSystem::isPointerOverGameObject() const {
@@ -228,8 +235,9 @@ bool EventSystem::isPointerOverGameObject() const {
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it == pointers_.end() ? nullptr : &it->second;
+    for (const auto& [id, e] : pointers_)
+        if (id == pointerId) return &e;
+    return nullptr;
 }
 
 }  // namespace engine::ui

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -80,7 +80,12 @@ private:
     void enterExit(PointerEventData& e, GameObject* newEnter);
     void cancelAll();
 
-    std::map<int, PointerEventData> pointers_;
+    // Fingers down, in press order; a plain list keeps its storage from press to press.
+    using Pointers = std::vector<std::pair<int, PointerEventData>>;
+    Pointers pointers_;
+    Pointers::iterator findPointer(int id) {
+        return std::find_if(pointers_.begin(), pointers_.end(), [id](const auto& p) { return p.first == id; });
+    }
     Ref<GameObject> selected_;
 };
 

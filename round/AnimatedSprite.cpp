@@ -2,6 +2,11 @@
 
 #include "round/SpriteLibrary.h"
 
+void AnimatedSprite::appendFrames(const engine::AnimatorController& controller, std::vector<std::string>& out) {
+    for (const engine::AnimationClip& clip : controller.animationClips())
+        out.insert(out.end(), clip.frames.begin(), clip.frames.end());
+}
+
 void AnimatedSprite::Refresh() {
     engine::Animator* a = animator.get();
     engine::SpriteRenderer* r = target.get();
@@ -11,8 +16,7 @@ void AnimatedSprite::Refresh() {
         // A bad scale is left to the lookup below, which warns about it once per picture shown.
         if (SpriteLibrary* library = loaded_ && pixelsPerUnit > 0.f ? SpriteLibrary::current() : nullptr) {
             std::vector<std::string> frames;
-            for (const engine::AnimationClip& clip : loaded_->animationClips())
-                frames.insert(frames.end(), clip.frames.begin(), clip.frames.end());
+            appendFrames(*loaded_, frames);
             library->preload(frames);
             for (const std::string& f : frames)
                 if (!f.empty()) library->get(f, pixelsPerUnit, pivot);

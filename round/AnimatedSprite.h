@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,8 @@ public:
 
     // Puts the current frame on the renderer now.
     void Refresh();
+    // Appends the picture of every frame of the controller's clips.
+    static void appendFrames(const engine::AnimatorController& controller, std::vector<std::string>& out);
 
 protected:
     void onEnable() override;

@@ -184,8 +184,7 @@ private:
         std::vector<std::string> frames;
         for (AnimatedSprite* s : framed_)
             if (engine::Animator* a = s->animator.get(); a && a->controller())
-                for (const engine::AnimationClip& clip : a->controller()->animationClips())
-                    frames.insert(frames.end(), clip.frames.begin(), clip.frames.end());
+                AnimatedSprite::appendFrames(*a->controller(), frames);
         if (SpriteLibrary* library = SpriteLibrary::current()) library->preload(frames);
         for (AnimatedSprite* s : framed_) s->Refresh();
     }

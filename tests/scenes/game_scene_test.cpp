@@ -17,28 +17,13 @@
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/LevelController.h"
-#include "tests/support/GameTest.h"
+#include "tests/scenes/RoundSceneTest.h"
 
 namespace {
 
-class GameScene : public GameTest {
+class GameScene : public RoundSceneTest {
 protected:
-    GameScene() {
-        services.assetsDir = BALLAD_BUILD_DIR "/assets";
-        appConfig.fixedStep = 1.0 / 30.0;
-    }
-    void SetUp() override {
-        GameTest::SetUp();
-        GameConfig::restoreInitialValues();
-        engine::installAudio(app(), {});
-        installGame(app());
-        registerScenes(app());
-        registerGameScene(app());
-    }
-    void TearDown() override {
-        GameConfig::restoreInitialValues();
-        GameTest::TearDown();
-    }
+    GameScene() { appConfig.fixedStep = 1.0 / 30.0; }
 
     GameController* startRound(const std::string& song) {
         std::string error;

@@ -1,9 +1,9 @@
 #include "tools/assetgen/ChartWriter.h"
 
+#include "tools/assetgen/TextFile.h"
+
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace assetgen {
@@ -101,23 +101,7 @@ Json ChartWriter::shorten(const Json& chart) {
 }
 
 bool ChartWriter::write(const std::string& path, const Json& chart, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::string tmp = path + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << chart.dump();
-        if (!out) {
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot rename " + tmp + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return writeText(path, chart.dump(), error);
 }
 
 }  // namespace assetgen

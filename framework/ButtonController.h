@@ -1,9 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
-
-namespace engine::ui {
-class Button;
-}
+#include "framework/ButtonClickHook.h"
 
 // Plays the text-click effect on every click of the button on its object.
 class ButtonController : public engine::Component {
@@ -12,6 +9,5 @@ protected:
     void onDestroy() override;
 
 private:
-    engine::Ref<engine::ui::Button> button;
-    int listener = 0;
+    ButtonClickHook hook;
 };

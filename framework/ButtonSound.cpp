@@ -1,6 +1,5 @@
 #include "framework/ButtonSound.h"
 
-#include "engine/ui/Button.h"
 #include "framework/AudioManager2.h"
 
 const char* buttonSoundClip(ButtonSoundType type) {
@@ -13,21 +12,10 @@ const char* buttonSoundClip(ButtonSoundType type) {
 }
 
 void ButtonSound::start() {
-    auto* b = getComponent<engine::ui::Button>();
-    if (!b) {
-        engine::Log::warning("ButtonSound: no button on " + gameObject()->name() + "; no click sound");
-        return;
-    }
-    button = b;
-    std::weak_ptr<void> life = lifetime();
-    listener = b->onClick.subscribe([this, life] {
-        if (!life.expired()) PlayClickSound();
-    });
+    hook.attach(*this, "ButtonSound", [this] { PlayClickSound(); });
 }
 
-void ButtonSound::onDestroy() {
-    if (auto* b = button.get()) b->onClick.unsubscribe(listener);
-}
+void ButtonSound::onDestroy() { hook.detach(); }
 
 void ButtonSound::PlayClickSound() {
     if (auto* audio = AudioManager2::Instance()) audio->PlaySFX(buttonSoundClip(buttonType), "");

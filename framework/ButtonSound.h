@@ -1,9 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
-
-namespace engine::ui {
-class Button;
-}
+#include "framework/ButtonClickHook.h"
 
 // The value names are the clip names.
 enum class ButtonSoundType { se_bt = 0, se_bt_ok = 1, se_bt_cancel = 2 };
@@ -23,6 +20,5 @@ protected:
     void onDestroy() override;
 
 private:
-    engine::Ref<engine::ui::Button> button;
-    int listener = 0;
+    ButtonClickHook hook;
 };

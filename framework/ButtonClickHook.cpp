@@ -1,0 +1,22 @@
+#include "framework/ButtonClickHook.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+
+bool ButtonClickHook::attach(engine::Component& owner, const char* who, std::function<void()> onClick) {
+    auto* b = owner.getComponent<engine::ui::Button>();
+    if (!b) {
+        engine::Log::warning(std::string(who) + ": no button on " + owner.gameObject()->name() + "; no click sound");
+        return false;
+    }
+    button_ = b;
+    listener_ = b->onClick.subscribe([life = owner.lifetime(), f = std::move(onClick)] {
+        if (!life.expired()) f();
+    });
+    return true;
+}
+
+void ButtonClickHook::detach() {
+    if (auto* b = button_.get()) b->onClick.unsubscribe(listener_);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -28,16 +29,9 @@ std::shared_ptr<const engine::Image> decodePng(const std::string& file) {
     return decoded ? std::make_shared<const engine::Image>(std::move(*decoded)) : nullptr;
 }
 
-}  // namespace
+void warnMissing(const std::string& path) { engine::Log::warning("SpriteLibrary: no picture " + path); }
 
-std::shared_ptr<const engine::Image> SpriteLibrary::decodeFile(const std::string& path,
-                                                               const std::optional<std::string>& file) {
-    if (!file) {
-        engine::Log::warning("SpriteLibrary: no picture " + path);
-        return nullptr;
-    }
-    return decodePng(*file);
-}
+}  // namespace
 
 void SpriteLibrary::preload(const std::vector<std::string>& paths) {
     struct Job {
@@ -64,7 +58,7 @@ void SpriteLibrary::preload(const std::vector<std::string>& paths) {
     for (std::thread& t : pool) t.join();
     // Logged and stored on this thread, in the order asked.
     for (Job& j : jobs) {
-        if (!j.file) engine::Log::warning("SpriteLibrary: no picture " + j.path);
+        if (!j.file) warnMissing(j.path);
         images_[j.path] = std::move(j.image);
     }
 }
@@ -83,7 +77,10 @@ std::shared_ptr<engine::Sprite> SpriteLibrary::get(const std::string& path, floa
     if (auto it = images_.find(path); it != images_.end()) {
         image = it->second;
     } else {
-        image = decodeFile(path, findFile(path));
+        if (auto file = findFile(path))
+            image = decodePng(*file);
+        else
+            warnMissing(path);
         images_[path] = image;  // a missing picture is looked for once
     }
     std::shared_ptr<engine::Sprite> sprite;

@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +49,4 @@ private:
     std::map<Key, std::shared_ptr<engine::Sprite>, KeyLess> sprites_;
     // Pictures shared by sprites of other sizes.
     std::map<std::string, std::shared_ptr<const engine::Image>> images_;
-
-    std::shared_ptr<const engine::Image> decodeFile(const std::string& path, const std::optional<std::string>& file);
 };

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "round/LevelData.h"
+#include "round/chart/LevelData.h"
 
 namespace {
 

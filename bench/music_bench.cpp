@@ -7,7 +7,7 @@
 #include "engine/audio/AudioLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Services.h"
-#include "round/MusicController.h"
+#include "round/chart/MusicController.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "engine/services/Services.h"
-#include "round/BPMTick.h"
-#include "round/Character.h"
-#include "round/ImageScaleTick.h"
-#include "round/StageLoader.h"
+#include "round/chart/BPMTick.h"
+#include "round/stage/Character.h"
+#include "round/stage/ImageScaleTick.h"
+#include "round/stage/StageLoader.h"
 
 #include "bench/AllocationCount.h"
 

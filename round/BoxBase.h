@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "round/HitRating.h"
-#include "round/NoteInfo.h"
+#include "round/chart/NoteInfo.h"
 
 class GameController;
 class RecyclePool;

@@ -1,6 +1,6 @@
 #include "round/GameController.h"
 
-#include "round/SettingController.h"
+#include "round/debug/SettingController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "engine/io/Resources.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenHelpers.h"
-#include "round/Character.h"
-#include "round/IStageDialog.h"
-#include "round/ImageAnimate.h"
-#include "round/TextScoreBonusEffect.h"
+#include "round/stage/Character.h"
+#include "round/hud/IStageDialog.h"
+#include "round/hud/ImageAnimate.h"
+#include "round/hud/TextScoreBonusEffect.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"

@@ -1,6 +1,6 @@
 #include "round/RoundClock.h"
 
-#include "round/MusicController.h"
+#include "round/chart/MusicController.h"
 
 float RoundClock::GetCurrentTimePlay() {
     MusicController* m = music.get();

@@ -5,8 +5,8 @@
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "round/BoxBase.h"
-#include "round/ImageAnimate.h"
-#include "round/SpriteLibrary.h"
+#include "round/hud/ImageAnimate.h"
+#include "round/stage/SpriteLibrary.h"
 #include "state/GameConfig.h"
 
 using engine::GameObject;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/gfx/Image.h"
-#include "round/RoundHudBuilder.h"
+#include "round/hud/RoundHudBuilder.h"
 
 namespace engine {
 class Resources;

@@ -9,7 +9,7 @@
 #include "framework/AudioManager2.h"
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
-#include "round/StageLoader.h"
+#include "round/stage/StageLoader.h"
 #include "menus/HomeController.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"

@@ -6,10 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Camera.h"
 #include "engine/io/Resources.h"
-#include "round/BPMTick.h"
-#include "round/LevelData.h"
-#include "round/MapData.h"
-#include "round/StageLoader.h"
+#include "round/chart/BPMTick.h"
+#include "round/chart/LevelData.h"
+#include "round/stage/MapData.h"
+#include "round/stage/StageLoader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Paths.h"
 #include "engine/ui/Text.h"
-#include "scenes/CommandLine.h"
+#include "app/CommandLine.h"
 #include "tests/ads/AdsFixture.h"
 
 TEST_F(AdsTest, TheCloseButtonClosesTheOverlayAndNothingElseDoes) {

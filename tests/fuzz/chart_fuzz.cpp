@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
-#include "round/LevelData.h"
+#include "round/chart/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -9,7 +9,7 @@
 #include "framework/AlphaLoading.h"
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
-#include "round/Tutorial.h"
+#include "round/hud/Tutorial.h"
 #include "scenes/MainScene.h"
 #include "state/GameStatic.h"
 #include "state/PlayCountPrefs.h"

@@ -1,6 +1,6 @@
 #include "tests/round/round_rig.h"
 
-#include "round/TextScoreBonusEffect.h"
+#include "round/hud/TextScoreBonusEffect.h"
 
 using namespace round_test;
 

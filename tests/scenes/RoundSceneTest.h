@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "scenes/Autoplay.h"
+#include "app/Autoplay.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"

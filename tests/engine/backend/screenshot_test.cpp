@@ -7,8 +7,8 @@
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/gfx/Image.h"
-#include "scenes/CommandLine.h"
-#include "scenes/GameRunner.h"
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -1,0 +1,182 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "round/BoxBase.h"
+#include "round/hud/Dialog.h"
+#include "round/GameController.h"
+#include "state/LevelController.h"
+
+namespace {
+constexpr float kScreenW = 1080, kScreenH = 1920;
+constexpr int kMenuFinger = 9;
+}  // namespace
+
+const char* Autoplay::difficultyName(int mode) {
+    switch (mode) {
+        case 0: return "easy";
+        case 2: return "hard";
+        default: return "normal";
+    }
+}
+
+std::string Autoplay::formatLine(const Report& r) {
+    return "autoplay: song=" + r.song + " difficulty=" + r.difficulty + " boxes=" + std::to_string(r.boxes) +
+           " perfect=" + std::to_string(r.perfect) + " misses=" + std::to_string(r.misses) +
+           " score=" + std::to_string(r.score) + " accuracy=" + r.accuracy;
+}
+
+void Autoplay::touch(int finger, engine::TouchPhase phase, engine::Vector2 screen) {
+    engine::Input::current().push(engine::InputEvent::touchEvent(finger, phase, screen));
+}
+
+void Autoplay::tapScreen(engine::Vector2 screen) {
+    // Down now, up on a later frame: the input layer takes one change per finger per frame.
+    touch(kMenuFinger, engine::TouchPhase::Began, screen);
+    touch(kMenuFinger, engine::TouchPhase::Ended, screen);
+}
+
+engine::Vector2 Autoplay::laneScreenPoint(GameController& gc, const BoxBase& box) const {
+    const engine::Vector3 world{box.transform()->position().x, gc.tapLineY(), 0};
+    if (engine::Camera* cam = gc.mainCamera.get()) return cam->worldToScreenPoint(world);
+    return {world.x, world.y};  // no camera: screen points are world points
+}
+
+void Autoplay::markSeen(int boxID) {
+    if (boxID < 0) return;
+    const auto i = static_cast<size_t>(boxID);
+    if (i >= seen_.size()) seen_.resize(std::max<size_t>(i + 1, seen_.size() * 2), false);
+    if (seen_[i]) return;
+    seen_[i] = true;
+    ++seenCount_;
+}
+
+void Autoplay::forgetSeen() {
+    std::fill(seen_.begin(), seen_.end(), false);
+    seenCount_ = 0;
+}
+
+void Autoplay::update() {
+    GameController* gc = GameController::THIS.get();
+    if (gc != round_.get()) {
+        // A new round (or none): start counting afresh.
+        round_ = gc;
+        wasPlaying_ = reported_ = false;
+        forgetSeen();
+        hits_.clear();
+        perfect_ = 0;
+    }
+    if (playMenus) playMenusFrame();
+    if (!gc) return;
+    if (gc->gameState == GameState::PLAYING) {
+        if (reported_) {  // playing again after a revival
+            reported_ = false;
+            forgetSeen();
+            hits_.clear();
+            perfect_ = 0;
+        }
+        wasPlaying_ = true;
+        playRound(*gc);
+    } else if (wasPlaying_ && !reported_ && gc->gameState != GameState::PAUSE) {
+        finishRound(*gc);
+    }
+}
+
+void Autoplay::playRound(GameController& gc) {
+    const float line = gc.tapLineY();
+    const float step = gc.boxSpeed * engine::Time::deltaTime();
+    engine::Input& input = engine::Input::current();
+
+    // Fingers already down: judge, release short taps, hold long boxes until they end.
+    for (Hit& h : hits_) {
+        if (h.released) continue;
+        BoxBase* b = h.box.get();
+        const bool same = b && b->boxID == h.boxID && b->inUse();
+        if (same && !h.judged && b->isJudged) {
+            h.judged = true;
+            if (b->hitRating == HitRating::PERFECT) ++perfect_;
+        }
+        const int finger = kFingerBase + h.lane;
+        if (!input.fingerDown(finger)) continue;  // the press is still on its way
+        ++h.framesDown;
+        // The controller may see the press after this update: give it a frame before letting go.
+        const bool waiting = same && !b->isTouched && h.framesDown < 2;
+        const bool holding = same && b->isLong() && b->isTouched && !b->isTouchEnded;
+        if (!waiting && !holding) {
+            touch(finger, engine::TouchPhase::Ended, same ? laneScreenPoint(gc, *b) : engine::Vector2{0, 0});
+            h.released = true;
+        }
+    }
+    std::erase_if(hits_, [&](const Hit& h) { return h.released && h.judged; });
+    std::erase_if(hits_, [&](const Hit& h) {
+        const BoxBase* b = h.box.get();
+        return h.released && !(b && b->boxID == h.boxID && b->inUse());
+    });
+
+    gc.boxesInUse(boxes_);
+    for (BoxBase* b : boxes_) {
+        if (b->isOpponent) continue;
+        markSeen(b->boxID);
+        if (b->isTouched) continue;
+        if (std::any_of(hits_.begin(), hits_.end(), [b](const Hit& h) { return h.boxID == b->boxID; })) continue;
+        const float d = b->worldY() - line;
+        // The press is judged one or two frames on (by update order), so a tap sent at most two
+        // steps above the line lands within one step of it.
+        if (d > 2 * std::max(step, 0.01f) || d < -GameController::PERFECT_DISTANCE) continue;
+        const int lane = std::clamp(b->lane, 0, 3);
+        // One finger per lane; a lane still held waits a frame.
+        if (std::any_of(hits_.begin(), hits_.end(), [lane](const Hit& h) { return h.lane == lane && !h.released; }))
+            continue;
+        if (input.fingerDown(kFingerBase + lane)) continue;
+        touch(kFingerBase + lane, engine::TouchPhase::Began, laneScreenPoint(gc, *b));
+        hits_.push_back({b, b->boxID, lane, false, false, 0});
+    }
+}
+
+void Autoplay::finishRound(GameController& gc) {
+    reported_ = true;
+    Report r;
+    r.song = gc.songID;
+    r.difficulty = difficultyName(LevelController::ins ? static_cast<int>(LevelController::ins->gameDifficultMode) : 1);
+    r.boxes = seenCount_;
+    r.perfect = perfect_;
+    r.misses = gc.missCount;
+    r.score = gc.score;
+    r.accuracy = gc.GetAccuracyText();
+    engine::Log::info(formatLine(r));
+    reports_.push_back(r);
+    if (onRoundEnd) onRoundEnd(r);
+}
+
+void Autoplay::playMenusFrame() {
+    menuTimer_ += engine::Time::unscaledDeltaTime();
+    if (menuTimer_ < kMenuTapInterval) return;
+    GameController* gc = round_.get();
+    if (gc && gc->gameState == GameState::PLAYING) return;
+    if (engine::Input::current().fingerDown(kMenuFinger)) return;
+    Dialog* dialog = engine::findObjectOfType<Dialog>();
+    if (dialog && dialog->gameObject()->activeInHierarchy()) {
+        menuTimer_ = 0;
+        // The box takes taps on its first raycast target (world units under a root canvas are
+        // screen units).
+        engine::Vector2 p{kScreenW / 2, kScreenH / 2};
+        for (engine::ui::Graphic* g : dialog->gameObject()->getComponentsInChildren<engine::ui::Graphic>())
+            if (g->raycastTarget)
+                if (engine::RectTransform* rect = g->rectTransform()) {
+                    const auto c = rect->worldCorners();
+                    p = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+                    break;
+                }
+        tapScreen(p);
+        return;
+    }
+    // The title enters the round on a tap anywhere.
+    if (!gc && engine::App::get().scenes().activeSceneName() == "Main") {
+        menuTimer_ = 0;
+        tapScreen({kScreenW / 2, kScreenH / 2});
+    }
+}

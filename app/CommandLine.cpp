@@ -1,0 +1,142 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool parseSeconds(const std::string& s, double& out) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
+    if (!std::isfinite(v) || v <= 0 || v > 7 * 24 * 3600.0) return false;
+    out = v;
+    return true;
+}
+
+bool parseSeed(const std::string& s, uint64_t& out) {
+    uint64_t v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    error.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                error = "missing value for " + flag;
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&] {
+            if (inlineValue) error = flag + " takes no value";
+            return !inlineValue;
+        };
+
+        std::string v;
+        if (flag == "--headless") {
+            if (!noValue()) return std::nullopt;
+            cl.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return std::nullopt;
+            cl.help = true;
+        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--remote-config" || flag == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = flag + " needs a non-empty value";
+                return std::nullopt;
+            }
+            if (flag == "--data-dir") cl.dataDir = v;
+            else if (flag == "--scene") cl.scene = v, cl.sceneGiven = true;
+            else if (flag == "--screenshot") cl.screenshotFile = v;
+            else cl.remoteConfigFile = v;
+        } else if (flag == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeconds(v, cl.seconds)) {
+                error = "--seconds needs a positive number of seconds, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.secondsGiven = true;
+        } else if (flag == "--ads") {
+            if (!value(v)) return std::nullopt;
+            if (v != "fill" && v != "nofill" && v != "fail") {
+                error = "--ads needs fill, nofill or fail, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.ads = v;
+        } else if (flag == "--song") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--song needs a song id";
+                return std::nullopt;
+            }
+            cl.song = v;
+        } else if (flag == "--difficulty") {
+            if (!value(v)) return std::nullopt;
+            if (v != "easy" && v != "normal" && v != "hard") {
+                error = "--difficulty needs easy, normal or hard, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.difficulty = v;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return std::nullopt;
+            cl.autoplay = true;
+        } else if (flag == "--script") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--script needs a file";
+                return std::nullopt;
+            }
+            cl.scriptFile = v;
+        } else if (flag == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeed(v, cl.seed)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown flag '" + args[i] + "'";
+            return std::nullopt;
+        }
+    }
+    // A song skips the menus unless a first scene was asked for.
+    if (!cl.song.empty() && !cl.sceneGiven) cl.scene = "Game";
+    return cl;
+}
+
+std::string CommandLine::usage() {
+    return "usage: ballad [flags]\n"
+           "  --headless            run without a window on a virtual clock\n"
+           "  --data-dir DIR        data folder (default $XDG_DATA_HOME/ballad-lane)\n"
+           "  --seconds N           seconds to run: virtual when headless (default 10),\n"
+           "                        real in the window (default: until it is closed)\n"
+           "  --screenshot FILE     run headless for --seconds, then write one 540x960 frame as PNG\n"
+           "  --seed N              random seed (default 1)\n"
+           "  --scene NAME          first scene (default Boot)\n"
+           "  --song ID             play this song in free play, starting in the round\n"
+           "  --difficulty LEVEL    easy, normal or hard (default normal)\n"
+           "  --remote-config FILE  remote configuration values, a JSON object\n"
+           "  --ads MODE            simulated advertisements: fill, nofill or fail\n"
+           "                        (default: <data>/ads.json, else fill)\n"
+           "  --autoplay            a bot plays every round (without --song also the title and dialogue)\n"
+           "  --script FILE         replay timed input, lines '<seconds> down|move|up <finger> <x> <y>'\n"
+           "                        or '<seconds> key <name>'\n"
+           "  --help                this text\n";
+}

@@ -1,3 +1,0 @@
-#include "round/AnimationTick.h"
-
-void AnimationTick::Tick(int) { Trigger(); }

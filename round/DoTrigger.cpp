@@ -1,3 +1,0 @@
-#include "round/DoTrigger.h"
-
-void DoTrigger::Trigger() {}

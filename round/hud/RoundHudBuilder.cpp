@@ -1,0 +1,270 @@
+#include "round/hud/RoundHudBuilder.h"
+
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "round/hud/GameUI.h"
+#include "round/hud/ImageAnimate.h"
+#include "round/hud/ParticleBurst.h"
+#include "round/stage/SpriteLibrary.h"
+#include "round/hud/TextScoreBonusEffect.h"
+#include "round/hud/TouchEffect.h"
+#include "round/hud/Tutorial.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kHudSortingOrder = 10;
+
+RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 size = {0, 0}, Vector2 pos = {0, 0},
+                    Vector2 anchor = {0.5f, 0.5f}) {
+    GameObject* go = GameObject::createWith<RectTransform>(name);
+    go->transform()->setParent(parent->transform(), false);
+    auto* rt = rectOf(go);
+    rt->setAnchors(anchor, anchor);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+    return go;
+}
+
+GameObject* fullScreen(GameObject* parent, const std::string& name) {
+    GameObject* go = GameObject::createWith<RectTransform>(name);
+    go->transform()->setParent(parent->transform(), false);
+    rectOf(go)->stretchToParent();
+    return go;
+}
+
+ui::Text* label(GameObject* parent, const std::string& name, const std::string& text, float fontSize, Vector2 size,
+                Vector2 pos, Vector2 anchor = {0.5f, 0.5f}) {
+    GameObject* go = uiChild(parent, name, size, pos, anchor);
+    auto* t = go->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+ui::Image* picture(GameObject* go, const std::shared_ptr<Sprite>& sprite, Color fallback) {
+    auto* img = go->addComponent<ui::Image>();
+    img->sprite = sprite;
+    img->color = sprite ? Color::white() : fallback;
+    img->preserveAspect = static_cast<bool>(sprite);
+    return img;
+}
+
+ui::Button* button(GameObject* parent, const std::string& name, const std::string& text, Vector2 size, Vector2 pos,
+                   Color fill, const std::shared_ptr<Sprite>& sprite = nullptr) {
+    GameObject* go = uiChild(parent, name, size, pos);
+    auto* img = picture(go, sprite, fill);
+    auto* b = go->addComponent<ui::Button>();
+    b->targetGraphic = img;
+    if (!text.empty()) {
+        auto* t = label(go, "Text", text, 48.f, size, {0, 0});
+        rectOf(t->gameObject())->stretchToParent();
+    }
+    return b;
+}
+
+std::shared_ptr<Sprite> optionalSprite(const std::string& path) {
+    // Looked for first so a picture the content does not ship stays quiet.
+    App* app = App::current();
+    if (!app || !app->service<Resources>()) return nullptr;
+    if (!Resources::current().find(path, {".png"})) return nullptr;
+    auto* lib = SpriteLibrary::current();
+    return lib ? lib->get(path) : nullptr;
+}
+
+}  // namespace
+
+RoundHudArt loadRoundHudArt() {
+    RoundHudArt art;
+    static const char* countNames[4] = {"countdown_go", "countdown_1", "countdown_2", "countdown_3"};
+    for (int k = 0; k < 4; ++k) art.countDown[k] = optionalSprite(std::string("art/round/") + countNames[k]);
+    art.pauseButton = optionalSprite("art/round/pause_button");
+    art.pausePanel = optionalSprite("art/round/pause_panel");
+    art.replayPanel = optionalSprite("art/round/replay_panel");
+    static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
+    for (int k = 0; k < 4; ++k) art.judgement[k] = optionalSprite(std::string("art/judgement/") + ratings[k]);
+    return art;
+}
+
+GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
+    RoundHudArt loaded;
+    if (!givenArt) loaded = loadRoundHudArt();
+    const RoundHudArt& art = givenArt ? *givenArt : loaded;
+    RoundHud hud;
+
+    GameObject* root = GameObject::createWith<RectTransform>("GameUI");
+    root->addComponent<ui::CanvasScaler>();
+    root->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
+    auto* ui = root->addComponent<GameUI>();
+    hud.root = root;
+    hud.gameUI = ui;
+
+    // Score line along the bottom.
+    hud.scoreLine = label(root, "textInfo", "", 36.f, {1040.f, 110.f}, {0.f, 70.f}, {0.5f, 0.f});
+    hud.scoreLine->color = Color::white();
+    ui->textInfo = hud.scoreLine;
+
+    // Judgement pictures with their text, for stages without their own.
+    GameObject* judge = uiChild(root, "TextScoreBonusEffect", {600.f, 240.f}, {0.f, 220.f});
+    auto* effect = judge->addComponent<TextScoreBonusEffect>();
+    static const char* ratingNames[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
+    static const Color ratingColors[4] = {{1.f, 0.85f, 0.2f}, {0.3f, 1.f, 0.45f}, {0.35f, 0.8f, 1.f}, {1.f, 0.35f, 0.35f}};
+    GameObject* pics[4];
+    for (int k = 0; k < 4; ++k) {
+        pics[k] = uiChild(judge, std::string("gText") + ratingNames[k], {420.f, 140.f}, {0.f, 40.f});
+        if (art.judgement[k]) {
+            picture(pics[k], art.judgement[k], Color::white())->raycastTarget = false;
+        } else {
+            auto* t = label(pics[k], "Text", ratingNames[k], 90.f, {420.f, 140.f}, {0, 0});
+            t->color = ratingColors[k];
+        }
+        pics[k]->setActive(false);
+    }
+    effect->gTextPerfect = pics[0];
+    effect->gTextGood = pics[1];
+    effect->gTextCool = pics[2];
+    effect->gTextBad = pics[3];
+    effect->colorEffectPerfect = ratingColors[0];
+    effect->colorEffectGood = ratingColors[1];
+    effect->colorEffectCool = ratingColors[2];
+    effect->colorEffectBad = ratingColors[3];
+    effect->mainText = label(judge, "mainText", "", 56.f, {600.f, 80.f}, {0.f, -70.f});
+    hud.judgement = effect;
+    ui->judgementEffect = effect;
+
+    // Count-down in the middle of the screen.
+    GameObject* countPanel = uiChild(root, "gStartGameCountDown", {600.f, 600.f}, {0.f, 100.f});
+    static const char* countTexts[4] = {"Bắt đầu!", "1", "2", "3"};
+    for (int k = 0; k < 4; ++k) {
+        GameObject* pic = uiChild(countPanel, "CountDown" + std::to_string(k), {520.f, 520.f}, {0, 0});
+        if (art.countDown[k]) picture(pic, art.countDown[k], Color::white())->raycastTarget = false;
+        else label(pic, "Text", countTexts[k], k == 0 ? 120.f : 260.f, {520.f, 520.f}, {0, 0});
+        pic->setActive(false);
+        ui->listCountDown.push_back(pic);
+    }
+    countPanel->setActive(false);
+    ui->gStartGameCountDown = countPanel;
+
+    // Pause screen: dims the round and blocks touches under it.
+    GameObject* pause = fullScreen(root, "PauseScreen");
+    picture(pause, nullptr, Color{0.f, 0.f, 0.f, 0.6f});
+    GameObject* pauseBox = uiChild(pause, "Panel", {820.f, 760.f}, {0, 0});
+    picture(pauseBox, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f});
+    label(pauseBox, "Title", RoundHudTexts::kPauseTitle, 80.f, {760.f, 140.f}, {0.f, 230.f});
+    hud.resumeButton = button(pauseBox, "ResumeButton", RoundHudTexts::kResume, {560.f, 140.f}, {0.f, 20.f},
+                              Color{0.25f, 0.7f, 0.35f});
+    hud.exitButton = button(pauseBox, "ExitButton", RoundHudTexts::kExit, {560.f, 140.f}, {0.f, -180.f},
+                            Color{0.75f, 0.3f, 0.3f});
+    pause->setActive(false);
+    hud.pauseScreen = pause;
+
+    // Pause button in the top right corner.
+    GameObject* pauseBtnObj = uiChild(root, "PauseButton", {130.f, 130.f}, {-90.f, -110.f}, {1.f, 1.f});
+    auto* pauseImg = picture(pauseBtnObj, art.pauseButton, Color{1.f, 1.f, 1.f, 0.85f});
+    hud.pauseButton = pauseBtnObj->addComponent<ui::Button>();
+    hud.pauseButton->targetGraphic = pauseImg;
+    if (!art.pauseButton) label(pauseBtnObj, "Text", "II", 64.f, {130.f, 130.f}, {0, 0})->color = Color::black();
+
+    // Replay screen: the revival offer after a death.
+    GameObject* replay = fullScreen(root, "ReplayScreen");
+    picture(replay, nullptr, Color{0.f, 0.f, 0.f, 0.7f});
+    GameObject* replayBox = uiChild(replay, "Panel", {860.f, 820.f}, {0, 0});
+    picture(replayBox, art.replayPanel, Color{0.2f, 0.1f, 0.16f, 0.95f});
+    label(replayBox, "Title", RoundHudTexts::kReplayTitle, 80.f, {800.f, 140.f}, {0.f, 250.f});
+    hud.reviveButton = button(replayBox, "ReviveButton", RoundHudTexts::kRevive, {740.f, 150.f}, {0.f, 30.f},
+                              Color{0.95f, 0.65f, 0.15f});
+    hud.giveUpButton = button(replayBox, "GiveUpButton", RoundHudTexts::kGiveUp, {520.f, 130.f}, {0.f, -190.f},
+                              Color{0.45f, 0.45f, 0.5f});
+    replay->setActive(false);
+    ui->gReplayScreen = replay;
+
+    // The buttons reach the GameUI through a weak handle: the scene may go first.
+    Ref<GameUI> self(ui);
+    Ref<GameObject> pauseRef(pause);
+    hud.pauseButton->onClick.subscribe([self, pauseRef] {
+        if (auto* g = self.get()) g->OnPauseButtonClick(pauseRef.get());
+    });
+    hud.resumeButton->onClick.subscribe([self, pauseRef] {
+        if (auto* g = self.get()) g->OnPauseScreenPlayButtonClick(pauseRef.get());
+    });
+    hud.exitButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->OnPauseScreenExitButtonClick();
+    });
+    hud.reviveButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->ShowAdsRewardToRevival();
+    });
+    hud.giveUpButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->OnReplayScreenGiveUpClick();
+    });
+
+    if (parts) *parts = hud;
+    return root;
+}
+
+std::vector<ImageAnimate*> buildLaneTouchEffects(Transform* tapArea, const std::vector<float>& laneX,
+                                                 const std::vector<std::shared_ptr<Sprite>>& pressFrames,
+                                                 float frameSeconds) {
+    std::vector<ImageAnimate*> out;
+    for (size_t lane = 0; lane < laneX.size(); ++lane) {
+        GameObject* go = GameObject::create("TouchEffect" + std::to_string(lane));
+        if (tapArea) go->transform()->setParent(tapArea, false);
+        go->transform()->setLocalPosition({laneX[lane], 0.f, 0.f});
+        auto* sr = go->addComponent<SpriteRenderer>();
+        sr->sortingOrder = 5;
+        if (!pressFrames.empty()) sr->sprite = pressFrames.front();
+        auto* anim = go->addComponent<ImageAnimate>();
+        anim->spriteList = pressFrames;
+        anim->timeChange = frameSeconds;
+        anim->autoPlay = false;
+        anim->isLoop = false;
+        anim->frameRenderer = sr;
+        out.push_back(anim);
+    }
+    return out;
+}
+
+std::vector<Color> defaultLaneColors() {
+    return {{0.78f, 0.36f, 0.95f}, {0.2f, 0.85f, 1.f}, {0.3f, 0.95f, 0.4f}, {1.f, 0.35f, 0.4f}};
+}
+
+GameObject* buildTouchEffect(const std::vector<Color>& laneColors) {
+    GameObject* go = GameObject::create("TouchEffect");
+    auto* burst = go->addComponent<ParticleBurst>();
+    auto* effect = go->addComponent<TouchEffect>();
+    effect->particle = burst;
+    effect->colorLane = laneColors.empty() ? defaultLaneColors() : laneColors;
+    return go;
+}
+
+Tutorial* buildTutorial(GameObject* parent, const std::vector<std::shared_ptr<Sprite>>& pages,
+                        const std::vector<std::string>& captions) {
+    GameObject* panel = parent ? fullScreen(parent, "Tutorial") : GameObject::createWith<RectTransform>("Tutorial");
+    picture(panel, nullptr, Color{0.f, 0.f, 0.f, 0.75f});
+    GameObject* pic = uiChild(panel, "Page", {900.f, 1100.f}, {0.f, 180.f});
+    auto* img = picture(pic, pages.empty() ? nullptr : pages.front(), Color{0.2f, 0.2f, 0.3f});
+    img->raycastTarget = false;
+    auto* caption = label(panel, "Caption", captions.empty() ? "" : captions.front(), 48.f, {960.f, 200.f},
+                          {0.f, -520.f});
+    auto* next = button(panel, "NextButton", "Tiếp theo", {480.f, 130.f}, {0.f, -720.f}, Color{0.25f, 0.6f, 0.9f});
+    auto* tutorial = panel->addComponent<Tutorial>();
+    tutorial->sprites = pages;
+    tutorial->descriptions = captions;
+    tutorial->currentImage = img;
+    tutorial->currentDescription = caption;
+    Ref<Tutorial> self(tutorial);
+    next->onClick.subscribe([self] {
+        if (auto* t = self.get()) t->nextStep();
+    });
+    return tutorial;
+}

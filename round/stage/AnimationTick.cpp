@@ -1,0 +1,3 @@
+#include "round/stage/AnimationTick.h"
+
+void AnimationTick::Tick(int) { Trigger(); }

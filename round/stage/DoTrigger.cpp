@@ -1,0 +1,3 @@
+#include "round/stage/DoTrigger.h"
+
+void DoTrigger::Trigger() {}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
+#include "app/InputScript.h"
+#include "app/ScriptedInput.h"
+#include "tests/support/GameTest.h"
+
+namespace {
+
+using Kind = InputScript::Kind;
+
+TEST(InputScriptParse, GoodLines) {
+    std::string error;
+    auto s = InputScript::parse("# warm-up\n\n0 down 1 540 300\n0.5 move 1 560.5 310\r\n  0.5   up 1 560 310  \n"
+                                "2 key P\n",
+                                error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 4u);
+    struct Want { double t; Kind k; int finger; float x, y; const char* key; };
+    const Want want[] = {{0, Kind::Down, 1, 540, 300, ""},
+                         {0.5, Kind::Move, 1, 560.5f, 310, ""},
+                         {0.5, Kind::Up, 1, 560, 310, ""},
+                         {2, Kind::Key, 0, 0, 0, "p"}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& e = s->events[i];
+        EXPECT_EQ(e.time, want[i].t) << i;
+        EXPECT_EQ(e.kind, want[i].k) << i;
+        EXPECT_EQ(e.key, want[i].key) << i;
+        if (e.kind == Kind::Key) continue;
+        EXPECT_EQ(e.finger, want[i].finger) << i;
+        EXPECT_EQ(e.x, want[i].x) << i;
+        EXPECT_EQ(e.y, want[i].y) << i;
+    }
+}
+
+TEST(InputScriptParse, BadLinesAreRefusedWithTheirLine) {
+    struct Case { const char* text; const char* says; };
+    const Case cases[] = {
+        {"x down 1 2 3", "line 1: the time"},
+        {"-1 down 1 2 3", "line 1: the time"},
+        {"nan down 1 2 3", "line 1: the time"},
+        {"1 down 1 2 3\n0.5 up 1 2 3", "line 2: the time goes back"},
+        {"1", "line 1: missing the event"},
+        {"1 tap 1 2 3", "line 1: unknown event 'tap'"},
+        {"1 down 1 2", "line 1: a touch line"},
+        {"1 down 1 2 3 4", "line 1: a touch line"},
+        {"1 down -1 2 3", "line 1: the finger"},
+        {"1 down 100 2 3", "line 1: the finger"},
+        {"1 down 1.5 2 3", "line 1: the finger"},
+        {"1 down 1 2x 3", "line 1: x and y"},
+        {"1 down 1 2 inf", "line 1: x and y"},
+        {"1 key", "line 1: a key line"},
+        {"1 key a b", "line 1: a key line"},
+        {"\n# c\n1 up 1 1e999 0", "line 3: x and y"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " -> " << error;
+    }
+}
+
+TEST(InputScriptParse, MissingFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(PlayToolFlags, ParsedAndABadScriptExitsWithTwo) {
+    std::string error;
+    auto cl = CommandLine::parse({"--autoplay", "--script", "s.txt"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->autoplay);
+    EXPECT_EQ(cl->scriptFile, "s.txt");
+    EXPECT_FALSE(CommandLine::parse({"--autoplay=1"}, error));
+    EXPECT_FALSE(CommandLine::parse({"--script"}, error));
+
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "bad.txt").string();
+    std::ofstream(script) << "0 down 1 10 10\n0.5 jump 1 10 10\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(runGame({"--headless", "--data-dir", (dir.path() / "data").string(), "--script", script, "--seconds", "0.1"}, out, err),
+              2);
+    EXPECT_NE(err.str().find("line 2: unknown event 'jump'"), std::string::npos) << err.str();
+}
+
+class ScriptedInputRun : public GameTest {};
+
+TEST_F(ScriptedInputRun, EventsArriveInTheFrameAfterTheirTime) {
+    std::string error;
+    auto script = InputScript::parse("0.105 down 3 100 200\n0.105 key d\n0.205 move 3 120 220\n0.305 up 3 120 220\n", error);
+    ASSERT_TRUE(script) << error;
+    auto* go = engine::GameObject::create("script");
+    auto* player = go->addComponent<ScriptedInput>();
+    player->script = *script;
+
+    struct Seen { int frame; engine::TouchPhase phase; float x; bool keyD; };
+    std::vector<Seen> seen;
+    double firstDue[3] = {-1, -1, -1};
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        const double now = engine::Time::realtimeSinceStartupAsDouble();
+        for (int i = 0; i < 3; ++i)
+            if (firstDue[i] < 0 && now >= script->events[i == 0 ? 0 : i + 1].time) firstDue[i] = frame;
+        const engine::Touches& f = input().frame();
+        if (const engine::Touch* t = f.find(3); t && t->phase != engine::TouchPhase::Stationary)
+            seen.push_back({frame, t->phase, t->position.x, f.keyDown("d")});
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(player->done());
+    const engine::TouchPhase phases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                         engine::TouchPhase::Ended};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].phase, phases[i]) << i;
+        EXPECT_EQ(seen[i].frame, firstDue[i] + 1) << i;  // pushed in the frame its time came, seen in the next
+    }
+    EXPECT_EQ(seen[0].x, 100);
+    EXPECT_EQ(seen[1].x, 120);
+    EXPECT_TRUE(seen[0].keyD);  // the key of the same time, in the same frame
+}
+
+}  // namespace

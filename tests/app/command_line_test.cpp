@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
+#include "tests/support/TestApp.h"
+
+TEST(CommandLine, DefaultsAndEveryFlag) {
+    std::string error;
+    auto none = CommandLine::parse({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->headless);
+    EXPECT_EQ(none->scene, "Boot");
+    EXPECT_EQ(none->seed, 1u);
+
+    auto all = CommandLine::parse({"--headless", "--data-dir", "/tmp/d", "--seconds", "2.5", "--seed=42", "--scene",
+                                   "Main", "--remote-config", "rc.json"},
+                                  error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_TRUE(all->headless);
+    EXPECT_EQ(all->dataDir, "/tmp/d");
+    EXPECT_DOUBLE_EQ(all->seconds, 2.5);
+    EXPECT_EQ(all->seed, 42u);
+    EXPECT_EQ(all->scene, "Main");
+    EXPECT_EQ(all->remoteConfigFile, "rc.json");
+}
+
+TEST(CommandLine, BadInputIsRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--window"}, "unknown flag"},
+        {{"headless"}, "unknown flag"},
+        {{"--seconds"}, "missing value"},
+        {{"--seconds", "abc"}, "--seconds"},
+        {{"--seconds", "2s"}, "--seconds"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "2,5"}, "--seconds"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--data-dir", ""}, "non-empty"},
+        {{"--scene"}, "missing value"},
+        {{"--headless=yes"}, "takes no value"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(GameRunner, ExitCodesAndTheHeadlessRunLeavesThePrefsStore) {
+    testing_support::TempDir dir;
+    std::string data = dir.str() + "/data";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, ""},
+        {{"--nope"}, 2, "usage: ballad"},
+        {{"--headless", "--data-dir", data, "--scene", "Nowhere"}, 2, "unknown scene"},
+        {{"--headless", "--data-dir", data, "--seconds", "2"}, 0, ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::ostringstream out, err;
+        EXPECT_EQ(runGame(c.args, out, err), c.code);
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
+    EXPECT_TRUE(std::filesystem::exists(data + "/prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(data + "/logs/ballad.log"));
+}

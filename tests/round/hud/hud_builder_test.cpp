@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "round/hud/GameUI.h"
+#include "round/hud/ImageAnimate.h"
+#include "round/hud/RoundHudBuilder.h"
+#include "round/hud/TextScoreBonusEffect.h"
+#include "round/hud/TouchEffect.h"
+#include "round/hud/Tutorial.h"
+#include "tests/round/hud/hud_fakes.h"
+#include "tests/support/GameTest.h"
+
+namespace {
+
+class HudBuilder : public GameTest {};
+
+std::string labelOf(engine::ui::Button* b) {
+    auto* t = b->gameObject()->getComponentInChildren<engine::ui::Text>(true);
+    return t ? t->text : "";
+}
+
+TEST_F(HudBuilder, BuildsAWiredHudWithItsScreensHidden) {
+    RoundHud hud;
+    engine::GameObject* root = buildRoundHud(&hud);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(hud.gameUI, nullptr);
+    auto* round = engine::GameObject::create("round")->addComponent<FakeRound>();
+    hud.gameUI->gameController = round;
+    hud.gameUI->playSound = [](const std::string&) {};
+    int asked = 0;
+    hud.gameUI->showRewardedAd = [&](GameUI::Answer, GameUI::Answer, GameUI::Answer) { ++asked; };
+    step();
+
+    EXPECT_FALSE(hud.pauseScreen->activeSelf());
+    EXPECT_FALSE(hud.gameUI->gReplayScreen->activeSelf());
+    EXPECT_FALSE(hud.gameUI->gStartGameCountDown->activeSelf());
+    EXPECT_EQ(hud.gameUI->listCountDown.size(), 4u);
+    EXPECT_EQ(hud.gameUI->textInfo.get(), hud.scoreLine);
+    EXPECT_EQ(hud.gameUI->judgementEffect.get(), hud.judgement);
+    EXPECT_EQ(labelOf(hud.resumeButton), RoundHudTexts::kResume);
+    EXPECT_EQ(labelOf(hud.reviveButton), RoundHudTexts::kRevive);
+
+    hud.pauseButton->press();
+    EXPECT_TRUE(hud.pauseScreen->activeSelf());
+    hud.exitButton->press();
+    EXPECT_EQ(round->homes, 1);
+    hud.resumeButton->press();
+    EXPECT_FALSE(hud.pauseScreen->activeSelf());
+    EXPECT_EQ(round->resumes, 1);
+    hud.exitButton->press();  // hidden with its screen
+    EXPECT_EQ(round->homes, 1);
+
+    hud.gameUI->ShowReplayScreen();
+    EXPECT_TRUE(hud.gameUI->gReplayScreen->activeSelf());
+    hud.reviveButton->press();
+    EXPECT_EQ(asked, 1);
+
+    hud.gameUI->PlayEffectByState(HitRating::GOOD, "");
+    EXPECT_TRUE(hud.judgement->gTextGood->activeSelf());
+}
+
+TEST_F(HudBuilder, LaneEffectsAndBurstTemplate) {
+    auto* tap = engine::GameObject::create("tap");
+    auto lanes = buildLaneTouchEffects(tap->transform(), {-1.5f, -0.5f, 0.5f, 1.5f}, {});
+    ASSERT_EQ(lanes.size(), 4u);
+    EXPECT_EQ(tap->transform()->childCount(), 4);
+    EXPECT_FLOAT_EQ(lanes[3]->transform()->localPosition().x, 1.5f);
+    step(3);
+    EXPECT_FALSE(lanes[0]->isPlaying);  // waits for a press
+
+    auto* burst = buildTouchEffect();
+    auto* effect = burst->getComponent<TouchEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->colorLane.size(), 4u);
+    effect->SetColorId(2);
+    EXPECT_EQ(effect->particle->startColor.g, defaultLaneColors()[2].g);
+}
+
+TEST_F(HudBuilder, TutorialButtonTurnsPages) {
+    RoundHud hud;
+    buildRoundHud(&hud);
+    Tutorial* t = buildTutorial(hud.root, {}, {"Chạm khi ô tới vạch", "Giữ nốt dài"});
+    step();
+    t->nextStep();
+    EXPECT_FALSE(t->gameObject()->activeSelf());  // no pictures: one page only
+}
+
+}  // namespace

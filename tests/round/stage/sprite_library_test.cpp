@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Image.h"
+#include "round/stage/SpriteLibrary.h"
+#include "tests/support/GameTest.h"
+
+namespace {
+
+// A library over a folder of small pictures of distinct sizes, one broken file and none missing.
+class SpriteLibraryTest : public GameTest {
+protected:
+    static constexpr int kPictures = 24;
+    testing_support::TempDir assets;
+
+    SpriteLibraryTest() {
+        std::filesystem::create_directories(assets.path() / "art");
+        for (int i = 0; i < kPictures; ++i) {
+            engine::Image img;
+            img.width = i + 1;
+            img.height = 2;
+            img.rgba.assign(static_cast<size_t>(4 * img.width * img.height), static_cast<uint8_t>(10 * i));
+            EXPECT_TRUE(engine::savePng(img, (assets.path() / ("art/p" + std::to_string(i) + ".png")).string()));
+        }
+        std::ofstream(assets.path() / "art/broken.png") << "not a picture";
+        services.assetsDir = assets.str();
+    }
+    static std::string name(int i) { return "art/p" + std::to_string(i); }
+};
+
+TEST_F(SpriteLibraryTest, PreloadGivesWhatOneByOneDecodingGives) {
+    SpriteLibrary* library = SpriteLibrary::current();
+    ASSERT_NE(library, nullptr);
+    engine::LogCapture log;
+    std::vector<std::string> paths;
+    for (int i = kPictures - 1; i >= 0; --i) paths.push_back(name(i));
+    paths.insert(paths.end(), {"art/missing", "art/broken", name(3), ""});
+    library->preload(paths);
+    library->preload(paths);  // nothing left to read
+    for (int i = 0; i < kPictures; ++i) {
+        auto s = library->get(name(i));
+        ASSERT_TRUE(s) << name(i);
+        EXPECT_EQ(s->image->width, i + 1);
+        EXPECT_EQ(s->image->rgba.front(), static_cast<uint8_t>(10 * i));
+    }
+    EXPECT_FALSE(library->get("art/missing"));
+    EXPECT_FALSE(library->get("art/broken"));
+    // A missing picture is looked for, and reported, once.
+    EXPECT_EQ(log.count("no picture art/missing"), 1);
+}
+
+}  // namespace

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/ImageAnimate.h"
-#include "round/hud/ParticleBurst.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "round/stage/SpriteLibrary.h"
 #include "round/hud/TextScoreBonusEffect.h"
 #include "round/hud/TouchEffect.h"
@@ -240,7 +240,7 @@ std::vector<Color> defaultLaneColors() {
 
 GameObject* buildTouchEffect(const std::vector<Color>& laneColors) {
     GameObject* go = GameObject::create("TouchEffect");
-    auto* burst = go->addComponent<ParticleBurst>();
+    auto* burst = go->addComponent<engine::ParticleBurst>();
     auto* effect = go->addComponent<TouchEffect>();
     effect->particle = burst;
     effect->colorLane = laneColors.empty() ? defaultLaneColors() : laneColors;

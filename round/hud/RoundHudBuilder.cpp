@@ -15,6 +15,7 @@
 #include "round/hud/TextScoreBonusEffect.h"
 #include "round/hud/TouchEffect.h"
 #include "round/hud/Tutorial.h"
+#include "framework/CanvasScaleMatchModifier.h"
 
 using namespace engine;
 
@@ -106,6 +107,7 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     GameObject* root = GameObject::createWith<RectTransform>("GameUI");
     root->addComponent<ui::CanvasScaler>();
     root->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
+    root->addComponent<CanvasScaleMatchModifier>();
     auto* ui = root->addComponent<GameUI>();
     hud.root = root;
     hud.gameUI = ui;

@@ -8,6 +8,8 @@
 #include "engine/gfx/Image.h"
 #include "engine/io/Resources.h"
 #include "engine/services/AdSettings.h"
+#include "engine/gfx/Screen.h"
+#include "framework/CanvasScaleMatchModifier.h"
 #include "round/BoxBase.h"
 #include "round/GameController.h"
 #include "round/hud/ImageAnimate.h"
@@ -67,7 +69,7 @@ TEST_F(GameScene, BuildsAndPlaysWithFallingBoxes) {
     }
 }
 
-TEST_F(GameScene, StageTakesTheBeatAndItsSingersIdleOnTheMusicsBeat) {
+TEST_F(GameScene, StageTakesTheBeatSingersIdleOnTheMusicsBeatAndTheHudFitsTheScreen) {
     GameController* gc = startRound("co-ut_mua-bong-may");
     ASSERT_NE(gc, nullptr);
     MusicController* music = gc->musicController.get();
@@ -82,6 +84,11 @@ TEST_F(GameScene, StageTakesTheBeatAndItsSingersIdleOnTheMusicsBeat) {
     ASSERT_LT(own, static_cast<long>(list.size()));
     EXPECT_LT(tap, own);
     for (const auto& receiver : stage->listTick) EXPECT_GT(at(receiver.get()), own);
+
+    // The HUD's canvas follows the screen's width here (a 9:16 screen).
+    auto* hud = engine::findObjectOfType<CanvasScaleMatchModifier>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->lastWidth, engine::Screen::current().width());
 
     for (Character* singer : {stage->myPlayer.get(), stage->opPlayer.get()}) singer->animator->resetTrigger("Idle");
     music->onBPMTick.raise(120);

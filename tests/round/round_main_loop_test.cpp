@@ -179,7 +179,7 @@ struct Press {
 };
 struct Frame {
     std::vector<Press> presses;
-    std::optional<bool> firstHeld;  // the first box still held after this frame
+    std::optional<bool> firstHeld = std::nullopt;  // the first box still held after this frame
 };
 
 TEST_F(MainLoop, TouchRouting) {

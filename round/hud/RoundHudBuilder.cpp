@@ -92,6 +92,7 @@ RoundHudArt loadRoundHudArt() {
     art.pauseButton = optionalSprite("art/round/pause_button");
     art.pausePanel = optionalSprite("art/round/pause_panel");
     art.replayPanel = optionalSprite("art/round/replay_panel");
+    art.gameOverPanel = optionalSprite("art/round/game_over_panel");
     static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
     for (int k = 0; k < 4; ++k) art.judgement[k] = optionalSprite(std::string("art/judgement/") + ratings[k]);
     return art;
@@ -162,15 +163,16 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     GameObject* pauseBox = uiChild(pause, "Panel", {820.f, 760.f}, {0, 0});
     picture(pauseBox, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f});
     label(pauseBox, "Title", RoundHudTexts::kPauseTitle, 80.f, {760.f, 140.f}, {0.f, 230.f});
-    hud.resumeButton = button(pauseBox, "ResumeButton", RoundHudTexts::kResume, {560.f, 140.f}, {0.f, 20.f},
+    hud.resumeButton = button(pauseBox, RoundHudNames::kResume, RoundHudTexts::kResume, {560.f, 140.f}, {0.f, 20.f},
                               Color{0.25f, 0.7f, 0.35f});
-    hud.exitButton = button(pauseBox, "ExitButton", RoundHudTexts::kExit, {560.f, 140.f}, {0.f, -180.f},
+    hud.exitButton = button(pauseBox, RoundHudNames::kExit, RoundHudTexts::kExit, {560.f, 140.f}, {0.f, -180.f},
                             Color{0.75f, 0.3f, 0.3f});
     pause->setActive(false);
     hud.pauseScreen = pause;
+    ui->gPauseScreen = pause;
 
     // Pause button in the top right corner.
-    GameObject* pauseBtnObj = uiChild(root, "PauseButton", {130.f, 130.f}, {-90.f, -110.f}, {1.f, 1.f});
+    GameObject* pauseBtnObj = uiChild(root, RoundHudNames::kPause, {130.f, 130.f}, {-90.f, -110.f}, {1.f, 1.f});
     auto* pauseImg = picture(pauseBtnObj, art.pauseButton, Color{1.f, 1.f, 1.f, 0.85f});
     hud.pauseButton = pauseBtnObj->addComponent<ui::Button>();
     hud.pauseButton->targetGraphic = pauseImg;
@@ -182,12 +184,25 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     GameObject* replayBox = uiChild(replay, "Panel", {860.f, 820.f}, {0, 0});
     picture(replayBox, art.replayPanel, Color{0.2f, 0.1f, 0.16f, 0.95f});
     label(replayBox, "Title", RoundHudTexts::kReplayTitle, 80.f, {800.f, 140.f}, {0.f, 250.f});
-    hud.reviveButton = button(replayBox, "ReviveButton", RoundHudTexts::kRevive, {740.f, 150.f}, {0.f, 30.f},
+    hud.reviveButton = button(replayBox, RoundHudNames::kRevive, RoundHudTexts::kRevive, {740.f, 150.f}, {0.f, 30.f},
                               Color{0.95f, 0.65f, 0.15f});
-    hud.giveUpButton = button(replayBox, "GiveUpButton", RoundHudTexts::kGiveUp, {520.f, 130.f}, {0.f, -190.f},
+    hud.giveUpButton = button(replayBox, RoundHudNames::kGiveUp, RoundHudTexts::kGiveUp, {520.f, 130.f}, {0.f, -190.f},
                               Color{0.45f, 0.45f, 0.5f});
     replay->setActive(false);
     ui->gReplayScreen = replay;
+
+    // Game-over screen: the ways out once the revival is declined or lost.
+    GameObject* over = fullScreen(root, "GameOverScreen");
+    picture(over, nullptr, Color{0.f, 0.f, 0.f, 0.7f});
+    GameObject* overBox = uiChild(over, "Panel", {860.f, 820.f}, {0, 0});
+    picture(overBox, art.gameOverPanel, Color{0.14f, 0.1f, 0.18f, 0.95f});
+    label(overBox, "Title", RoundHudTexts::kGameOverTitle, 80.f, {800.f, 140.f}, {0.f, 250.f});
+    hud.gameOverReplayButton = button(overBox, RoundHudNames::kGameOverReplay, RoundHudTexts::kReplaySong,
+                                      {560.f, 140.f}, {0.f, 30.f}, Color{0.25f, 0.7f, 0.35f});
+    hud.gameOverHomeButton = button(overBox, RoundHudNames::kGameOverHome, RoundHudTexts::kExit, {560.f, 140.f},
+                                    {0.f, -170.f}, Color{0.75f, 0.3f, 0.3f});
+    over->setActive(false);
+    hud.gameOverScreen = over;
 
     // The buttons reach the GameUI through a weak handle: the scene may go first.
     Ref<GameUI> self(ui);
@@ -206,6 +221,12 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     });
     hud.giveUpButton->onClick.subscribe([self] {
         if (auto* g = self.get()) g->OnReplayScreenGiveUpClick();
+    });
+    hud.gameOverHomeButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->OnPauseScreenExitButtonClick();
+    });
+    hud.gameOverReplayButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->OnGameOverReplayClick();
     });
 
     if (parts) *parts = hud;

@@ -52,17 +52,20 @@ struct RoundHud {
     TextScoreBonusEffect* judgement = nullptr;
 };
 
-// The button labels.
+// The screens' texts (the panel art draws the same titles and subtitles) and button labels.
 namespace RoundHudTexts {
 inline constexpr const char* kPauseTitle = "Tạm dừng";
+inline constexpr const char* kPauseSub = "Nghỉ một chút rồi hát tiếp nhé";
 inline constexpr const char* kResume = "Chơi tiếp";
 inline constexpr const char* kExit = "Về trang chủ";
-inline constexpr const char* kReplayTitle = "Hết máu rồi!";
-// A revival starts the song again from its beginning; the label says so.
-inline constexpr const char* kRevive = "Xem quảng cáo, hát lại từ đầu";
+// A revival starts the song again from its beginning; the screen says so.
+inline constexpr const char* kReplayTitle = "Hồi sinh?";
+inline constexpr const char* kReplaySub = "Xem quảng cáo để hát lại từ đầu";
+inline constexpr const char* kRevive = "Hát lại từ đầu";
 inline constexpr const char* kGiveUp = "Chịu thua";
-inline constexpr const char* kGameOverTitle = "Kết thúc";
-inline constexpr const char* kReplaySong = "Chơi lại bài này";
+inline constexpr const char* kGameOverTitle = "Hết máu rồi!";
+inline constexpr const char* kGameOverSub = "Thử lại lần nữa nhé";
+inline constexpr const char* kReplaySong = "Chơi lại";
 }  // namespace RoundHudTexts
 
 // Object names of the HUD's buttons, for scripts and tests.

@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/EventTranslator.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
+#include "engine/ui/Image.h"
 #include "round/GameController.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/RoundHudBuilder.h"
@@ -93,6 +94,9 @@ TEST_P(RoundPanelButtons, LeadToASceneLoadOrBackIntoPlay) {
             EXPECT_TRUE(shown(N::kGameOverReplay));
             EXPECT_FALSE(shown(N::kRevive));
             EXPECT_FALSE(engine::findObjectOfType<GameUI>()->gReplayScreen->activeSelf());
+            engine::Transform* panel = gc->gGameOver->transform()->find("Panel");
+            ASSERT_NE(panel, nullptr);
+            EXPECT_TRUE(panel->gameObject()->getComponent<engine::ui::Image>()->sprite) << "drawn with its panel art";
         }
         if (name == std::string(N::kPause)) {
             EXPECT_EQ(gc->gameState, GameState::PAUSE);

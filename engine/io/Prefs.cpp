@@ -313,6 +313,14 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
         auto dir = std::filesystem::path(file_).parent_path();
         if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     }
+    // SQLite would block reading a pipe, and must not be handed a device.
+    std::error_code ec;
+    if (!file_.empty() && std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec)) {
+        Log::error("Prefs: " + file_ + " is not a regular file; keeping settings in memory");
+        std::string ignored;
+        impl_->open("", ignored);
+        return;
+    }
     std::string why;
     int rc = impl_->open(file_, why);
     if (rc == SQLITE_OK) {

@@ -1,7 +1,6 @@
 #include "engine/services/Analytics.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "engine/core/App.h"
@@ -14,7 +13,7 @@ namespace engine {
 namespace {
 
 // Remote values are texts to the game; anything else is handed over as its JSON text.
-std::string remoteText(const Json& v) {
+std::string remoteText(const JsonDoc& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_null()) return "";
     return json::dump(v);
@@ -76,7 +75,8 @@ void FileAnalytics::initialize() {
         Log::warning("Analytics: remote configuration not available (" + remoteFile_ + ")");
         return;
     }
-    auto parsed = json::parse(*text, "remote configuration");
+    // Read for its values only: the linear-time type, whatever the number of keys.
+    auto parsed = json::parseDoc(*text, "remote configuration");
     if (!parsed) return;  // json::parse has logged the cause
     if (!parsed->is_object()) {
         Log::warning("Analytics: remote configuration is not a JSON object (" + remoteFile_ + "); ignored");
@@ -156,12 +156,11 @@ void FileAnalytics::append(const std::string& line) {
     std::error_code ec;
     auto parent = std::filesystem::path(eventsFile_).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::ofstream out(eventsFile_, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n';
-    out.flush();
-    bool failed = !out;
+    std::string why;
+    // Checked to be a regular file on every open: a pipe put there must not stall the game.
+    bool failed = !files::append(eventsFile_, line + '\n', why);
     // One line per change of state, not one per event, so a full disk does not flood the log.
-    if (failed && !writeFailed_) Log::warning("Analytics: cannot write events to " + eventsFile_);
+    if (failed && !writeFailed_) Log::warning("Analytics: cannot write events to " + eventsFile_ + ": " + why);
     if (!failed && writeFailed_) Log::info("Analytics: writing events again");
     writeFailed_ = failed;
 }

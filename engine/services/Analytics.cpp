@@ -70,19 +70,14 @@ void FileAnalytics::initialize() {
     if (initialized_) return;
     initialized_ = true;
 
-    auto text = files::readText(remoteFile_, 4u << 20);
+    auto text = files::readText(remoteFile_, kMaxRemoteBytes);
     if (!text) {
         Log::warning("Analytics: remote configuration not available (" + remoteFile_ + ")");
         return;
     }
-    // Read for its values only: the linear-time type, whatever the number of keys.
-    auto parsed = json::parseDoc(*text, "remote configuration");
-    if (!parsed) return;  // json::parse has logged the cause
-    if (!parsed->is_object()) {
-        Log::warning("Analytics: remote configuration is not a JSON object (" + remoteFile_ + "); ignored");
-        return;
-    }
-    for (auto it = parsed->begin(); it != parsed->end(); ++it) pending_[it.key()] = remoteText(it.value());
+    auto values = readRemoteConfig(*text, remoteFile_);
+    if (!values) return;
+    pending_ = std::move(*values);
 
     App* app = App::current();
     if (!app) {
@@ -105,6 +100,20 @@ void FileAnalytics::initialize() {
         }
     };
     queue->post([report] { (*report)(); });
+}
+
+std::optional<std::map<std::string, std::string>> FileAnalytics::readRemoteConfig(std::string_view text,
+                                                                                 const std::string& origin) {
+    // Read for its values only: the linear-time type, whatever the number of keys.
+    auto parsed = json::parseDoc(text, "remote configuration");
+    if (!parsed) return std::nullopt;  // json::parseDoc has logged the cause
+    if (!parsed->is_object()) {
+        Log::warning("Analytics: remote configuration is not a JSON object (" + origin + "); ignored");
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> values;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it) values[it.key()] = remoteText(it.value());
+    return values;
 }
 
 void FileAnalytics::applyPending() {

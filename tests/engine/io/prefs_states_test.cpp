@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
+#include "tests/support/SmallFs.h"
 #include "tests/support/TestApp.h"
 
 using namespace engine;
@@ -22,31 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kSides[] = {"", "-wal", "-shm"};
-
-// A small tmpfs of its own, so a test can fill it, run it out of inodes or make it read-only.
-// Mounting needs root: without it the case is skipped.
-class SmallFs {
-public:
-    explicit SmallFs(const std::string& dir, const std::string& options) : dir_(dir) {
-        fs::create_directories(dir);
-        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0) mounted_ = true;
-        else why_ = std::strerror(errno);
-    }
-    ~SmallFs() {
-        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    bool remount(bool readOnly) {
-        unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-        return ::mount("tmpfs", dir_.c_str(), "tmpfs", flags, nullptr) == 0;
-    }
-
-private:
-    std::string dir_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 // A store as a crash leaves it: the launch count and high score are committed, the latest
 // commits only in the WAL (no checkpoint), the WAL index beside it.
@@ -142,9 +117,9 @@ TEST(PrefsStates, AnUnwritableStoreIsReadAndLeftAsItIs) {
         }
         testing_support::TempDir tmp;
         const std::string dir = tmp.str() + "/data";
-        std::unique_ptr<SmallFs> small;
+        std::unique_ptr<testing_support::SmallFs> small;
         if (c.mount) {
-            small = std::make_unique<SmallFs>(dir, c.mount);
+            small = std::make_unique<testing_support::SmallFs>(dir, c.mount);
             if (!small->mounted()) {
                 std::cout << "[ SKIPPED  ] " << c.name << ": cannot mount tmpfs (" << small->why() << ")\n";
                 continue;

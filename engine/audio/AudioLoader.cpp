@@ -256,7 +256,8 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
 AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limits& limits, std::string name, int parts) {
     if (name.empty()) name = baseName(path);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "file not found"};
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {nullptr, std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"};
     auto size = std::filesystem::file_size(path, ec);
     if (ec) return {nullptr, "cannot read the file size: " + ec.message()};
     if (size == 0) return {nullptr, "empty file"};

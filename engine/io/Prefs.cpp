@@ -337,15 +337,20 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
         Log::error("Prefs: " + file_ + " is unreadable (" + why + "); moving it aside and starting fresh");
         std::string aside = files::moveAside(file_);
         if (!aside.empty()) {
+            bool sidesMoved = true;
             for (const char* suffix : {"-wal", "-shm", "-journal"}) {
                 std::error_code ec;
                 std::string side = file_ + suffix;
                 if (!std::filesystem::exists(side, ec)) continue;
                 std::filesystem::rename(side, aside + suffix, ec);
-                if (ec) Log::error("Prefs: cannot move " + side + " aside: " + ec.message());
+                if (ec) {
+                    Log::error("Prefs: cannot move " + side + " aside: " + ec.message());
+                    sidesMoved = false;
+                }
             }
             Log::warning("Prefs: old store kept as " + aside);
-            if (impl_->open(file_, why) == SQLITE_OK) {
+            // A fresh store beside an old WAL would reset it: then this run stays in memory.
+            if (sidesMoved && impl_->open(file_, why) == SQLITE_OK) {
                 persists_ = true;
                 return;
             }

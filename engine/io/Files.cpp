@@ -64,6 +64,7 @@ bool exists(const std::string& path) {
 int openRegular(const std::string& path, int flags, std::string& why, mode_t mode) {
     if (path.empty()) {
         why = "no file name";
+        errno = ENOENT;  // as good as missing: the caller says why it has none
         return -1;
     }
     // Non-blocking, so opening a pipe with no writer (or reader) returns at once; no controlling

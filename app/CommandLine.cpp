@@ -9,7 +9,7 @@ bool parseSeconds(const std::string& s, double& out) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
     if (s.empty() || ec != std::errc() || ptr != s.data() + s.size()) return false;
-    if (!std::isfinite(v) || v <= 0 || v > 7 * 24 * 3600.0) return false;
+    if (!std::isfinite(v) || v <= 0 || v > CommandLine::kMaxSeconds) return false;
     out = v;
     return true;
 }
@@ -70,7 +70,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, cl.seconds)) {
-                error = "--seconds needs a positive number of seconds, got '" + v + "'";
+                error = "--seconds needs a number of seconds above 0 and at most " +
+                        std::to_string(static_cast<int>(kMaxSeconds)) + ", got '" + v + "'";
                 return std::nullopt;
             }
             cl.secondsGiven = true;
@@ -125,7 +126,7 @@ std::string CommandLine::usage() {
     return "usage: ballad [flags]\n"
            "  --headless            run without a window on a virtual clock\n"
            "  --data-dir DIR        data folder (default $XDG_DATA_HOME/ballad-lane)\n"
-           "  --seconds N           seconds to run: virtual when headless (default 10),\n"
+           "  --seconds N           seconds to run, at most 3600: virtual when headless (default 10),\n"
            "                        real in the window (default: until it is closed)\n"
            "  --screenshot FILE     run headless for --seconds, then write one 540x960 frame as PNG\n"
            "  --seed N              random seed (default 1)\n"

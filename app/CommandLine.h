@@ -6,6 +6,8 @@
 
 // The game binary's flags.
 struct CommandLine {
+    // An hour is far beyond any round; a larger value would keep a headless run going for hours.
+    static constexpr double kMaxSeconds = 3600;
     bool headless = false;
     bool help = false;
     std::string dataDir;           // empty: the default data folder

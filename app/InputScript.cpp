@@ -3,8 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/io/Files.h"
 
 namespace {
 
@@ -37,6 +37,11 @@ bool number(std::string_view s, T& out) {
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string& error) {
     InputScript script;
     error.clear();
+    // A script is text; NUL bytes mean a binary or a device was given.
+    if (text.find('\0') != std::string_view::npos) {
+        error = "holds NUL bytes; not a text script";
+        return std::nullopt;
+    }
     int lineNo = 0;
     double last = 0;
     while (!text.empty()) {
@@ -79,14 +84,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path;
+    std::string why;
+    auto text = engine::files::readText(path, kMaxBytes, &why);
+    if (!text) {
+        error = "cannot read the script " + path + (why.empty() ? "" : " (" + why + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = parse(text.str(), error);
+    auto script = parse(*text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

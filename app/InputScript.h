@@ -26,10 +26,12 @@ public:
     static constexpr double kTapWaitSeconds = 30;
 
     static constexpr int kMaxFinger = 99;  // the lane keys use fingers from 100
+    static constexpr size_t kMaxBytes = 16u << 20;  // far beyond any hand-written or generated script
 
     std::vector<Event> events;
 
-    // None, with `error` naming the line, for any line that is not valid.
+    // None, with `error` naming the line, for any line that is not valid (or text with NUL bytes).
     static std::optional<InputScript> parse(std::string_view text, std::string& error);
+    // Reads a regular file of at most kMaxBytes; a pipe, a device or a folder is refused.
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 };

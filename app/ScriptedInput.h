@@ -4,6 +4,11 @@
 #include "engine/core/Engine.h"
 #include "app/InputScript.h"
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 // Feeds a script's events into the input layer, as a backend does, when the clock since start-up
 // reaches their time; each is seen in the next frame's input. A tap by name holds the lines after
 // it until it has pressed (one frame) and released (the next) at its target's centre; when no
@@ -32,6 +37,8 @@ protected:
 private:
     // False while the tap at next_ is still under way.
     bool runTap(const InputScript::Event& e, double now);
+    // True when `e` may go to the input layer in `frame` (and notes that it went).
+    bool ready(const InputScript::Event& e, uint64_t frame);
 
     size_t next_ = 0;
     bool waiting_ = false;   // the tap at next_ has begun looking
@@ -39,4 +46,6 @@ private:
     bool pressed_ = false;   // ... and has pressed at tapAt_
     engine::Vector2 tapAt_{0, 0};
     std::string failedName_;
+    std::vector<std::pair<std::string, uint64_t>> keyFrames_;  // first frame each key may go again
+    std::vector<uint64_t> fingerFrames_;                       // same per finger
 };

@@ -1,6 +1,7 @@
 #include "state/LevelController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/io/Prefs.h"
 #include "engine/services/Analytics.h"
@@ -91,7 +92,8 @@ Song* LevelController::NextSong() {
         return nullptr;
     }
     // One more than the stored week, not the song's week.
-    if (!song || song->week > u) prefs.setInt(kWeekUnlockKey, u + 1);
+    // At the largest stored week there is nothing further to unlock.
+    if ((!song || song->week > u) && u < std::numeric_limits<int>::max()) prefs.setInt(kWeekUnlockKey, u + 1);
     if (!song) return nullptr;
     return song->week <= GameConfig::maxWeekInGame ? song : nullptr;
 }

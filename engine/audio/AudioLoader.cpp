@@ -127,7 +127,8 @@ std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t f
     const int64_t skip = from - start;
     if (start > 0 && sf_seek(file.get(), start, SEEK_SET) != start) return std::nullopt;
     std::vector<int16_t> out;
-    out.reserve(2 * static_cast<size_t>(count > 0 ? count + skip : std::max<int64_t>(0, info.frames - start)) + 2 * kChunk);
+    const int64_t expected = count > 0 ? count + skip : std::max<int64_t>(0, info.frames - start);
+    out.reserve(2 * static_cast<size_t>(std::min(expected, cap + skip)) + 2 * kChunk);
     if (!readStereo(file.get(), info, count < 0 ? -1 : count + skip, cap + skip, out)) return std::nullopt;
     if (static_cast<int64_t>(out.size() / 2) < skip) return std::nullopt;
     out.erase(out.begin(), out.begin() + 2 * skip);
@@ -145,8 +146,10 @@ AudioLoader* AudioLoader::current() {
     return app->service<AudioLoader>();
 }
 
-AudioLoader::AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits, int workers)
-    : queue_(std::move(queue)), limits_(limits) {
+AudioLoader::AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits, int workers, Decoder decoder)
+    : queue_(std::move(queue)), limits_(limits), decoder_(std::move(decoder)) {
+    if (!decoder_)
+        decoder_ = [](const std::string& path, const Limits& l, const std::string& name) { return decode(path, l, name); };
     if (workers <= 0) workers = std::thread::hardware_concurrency() > 1 ? 2 : 1;
     for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { run(); });
 }
@@ -195,7 +198,17 @@ void AudioLoader::run() {
             jobs_.pop_front();
             ++busy_;
         }
-        Result r = decode(job.path, limits_, job.name);
+        Result r;
+        // An escaping throw would end the whole game from this thread.
+        try {
+            r = decoder_(job.path, limits_, job.name);
+        } catch (const std::bad_alloc&) {
+            r = {nullptr, "out of memory while decoding"};
+        } catch (const std::exception& e) {
+            r = {nullptr, std::string("decoder failed: ") + e.what()};
+        } catch (...) {
+            r = {nullptr, "decoder failed"};
+        }
         if (!r.clip) Log::warning("audio: cannot load " + job.path + ": " + r.error);
         auto done = std::make_shared<Done>(std::move(job.done));
         auto clip = std::move(r.clip);
@@ -212,10 +225,39 @@ void AudioLoader::run() {
     }
 }
 
+std::string AudioLoader::checkHeader(int rate, int channels, int64_t frames, const Limits& limits) {
+    if (channels <= 0 || rate <= 0) return "no channels or no sample rate";
+    if (channels > limits.maxChannels)
+        return "the header claims " + std::to_string(channels) + " channels, over the limit of " +
+               std::to_string(limits.maxChannels);
+    if (rate < limits.minRate || rate > limits.maxRate)
+        return "the header claims a sample rate of " + std::to_string(rate) + " Hz, outside " +
+               std::to_string(limits.minRate) + " to " + std::to_string(limits.maxRate) + " Hz";
+    // In doubles: a forged count times the mixer's rate overflows 64 bits.
+    if (frames > 0 && (static_cast<double>(frames) / rate > limits.maxSeconds ||
+                       static_cast<double>(frames) * Mixer::kSampleRate / rate > limits.maxSeconds * Mixer::kSampleRate))
+        return "the header claims " + std::to_string(static_cast<long long>(static_cast<double>(frames) / rate)) +
+               " s, longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s";
+    return {};
+}
+
 AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& limits, std::string name, int parts) {
+    try {
+        return decodeFile(path, limits, std::move(name), parts);
+    } catch (const std::bad_alloc&) {
+        return {nullptr, "out of memory while decoding"};
+    } catch (const std::exception& e) {
+        return {nullptr, std::string("decoder failed: ") + e.what()};
+    } catch (...) {
+        return {nullptr, "decoder failed"};
+    }
+}
+
+AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limits& limits, std::string name, int parts) {
     if (name.empty()) name = baseName(path);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, "file not found"};
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {nullptr, std::filesystem::exists(path, ec) ? "not a regular file" : "file not found"};
     auto size = std::filesystem::file_size(path, ec);
     if (ec) return {nullptr, "cannot read the file size: " + ec.message()};
     if (size == 0) return {nullptr, "empty file"};
@@ -226,7 +268,10 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
     SF_INFO info{};
     SndFile file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) return {nullptr, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")"};
-    if (info.channels <= 0 || info.samplerate <= 0) return {nullptr, "no channels or no sample rate"};
+    // libsndfile says SF_COUNT_MAX when it cannot tell the length.
+    if (info.frames == SF_COUNT_MAX) info.frames = -1;
+    if (std::string bad = checkHeader(info.samplerate, info.channels, info.frames, limits); !bad.empty())
+        return {nullptr, bad};
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
     const int64_t maxFrames = static_cast<int64_t>(limits.maxSeconds * Mixer::kSampleRate);
@@ -246,7 +291,12 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
             auto readOne = [&](int k) {
                 const int64_t from = first(k);
                 const int64_t count = k + 1 == parts ? -1 : std::min(info.frames, cut(k + 1) + kOverlap) - from;
-                pieces[static_cast<size_t>(k)] = readPiece(path, from, count, maxFrames - from);
+                // A throw on a helper thread would end the game; a failed piece means one straight read.
+                try {
+                    pieces[static_cast<size_t>(k)] = readPiece(path, from, count, maxFrames - from);
+                } catch (...) {
+                    pieces[static_cast<size_t>(k)].reset();
+                }
             };
             std::vector<std::thread> helpers;
             for (int k = 1; k < parts; ++k) helpers.emplace_back(readOne, k);
@@ -298,7 +348,8 @@ AudioLoader::Result AudioLoader::decode(const std::string& path, const Limits& l
     if (!rs || err) return {nullptr, std::string("resampler: ") + (err ? err : "cannot start")};
 
     // The header's frame count only sizes the buffer: compressed files can claim anything.
-    if (info.frames > 0 && info.frames < maxFrames)
+    // checkHeader bounded the resampled count by the limit.
+    if (info.frames > 0)
         out.reserve(static_cast<size_t>(info.frames * Mixer::kSampleRate / info.samplerate + kChunk) * 2);
     std::vector<float> raw(static_cast<size_t>(kChunk) * info.channels);
     std::vector<float> stereo(2 * kChunk);

@@ -20,6 +20,10 @@ class MainThreadQueue;
 struct AudioLoadLimits {
     int64_t maxFileBytes = 64ll * 1024 * 1024;
     double maxSeconds = 600.0;
+    // What a header may claim before anything is allocated for it.
+    int minRate = 4000;
+    int maxRate = 384000;
+    int maxChannels = 64;
 };
 
 // Decodes sound files (WAV, OGG, FLAC, MP3) on a few worker threads and resamples them to the
@@ -36,8 +40,13 @@ public:
 
     static AudioLoader* current();
 
-    // `workers` 0 picks a count from the machine (at most 2: a song and its voice track).
-    explicit AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits = {}, int workers = 0);
+    // What a worker runs for a job; decode() unless another is given.
+    using Decoder = std::function<Result(const std::string& path, const Limits& limits, const std::string& name)>;
+
+    // `workers` 0 picks a count from the machine (at most 2: a song and its voice track). Whatever
+    // the decoder does, a throw included, a job ends in one answer with a log line.
+    explicit AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits = {}, int workers = 0,
+                         Decoder decoder = {});
     ~AudioLoader();
     AudioLoader(const AudioLoader&) = delete;
     AudioLoader& operator=(const AudioLoader&) = delete;
@@ -50,9 +59,14 @@ public:
     // The decode itself, on the calling thread. A long file already at the mixer's rate is cut
     // into `parts` pieces decoded side by side (0 picks a count from the machine and the length);
     // the samples are the same whatever the count.
+    // Never throws: any failure inside a decoder (out of memory included) is an error answer.
     static Result decode(const std::string& path, const Limits& limits, std::string name = {}, int parts = 0);
+    // "" when a header's rate, channel count and frame count (negative: unknown) fit the limits,
+    // the resampled length included; else why not. Every decoder asks before it allocates.
+    static std::string checkHeader(int rate, int channels, int64_t frames, const Limits& limits);
 
 private:
+    static Result decodeFile(const std::string& path, const Limits& limits, std::string name, int parts);
     struct Job {
         std::string path;
         std::string name;
@@ -65,6 +79,7 @@ private:
 
     std::shared_ptr<MainThreadQueue> queue_;
     Limits limits_;
+    Decoder decoder_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

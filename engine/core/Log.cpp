@@ -1,8 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace engine {
@@ -10,7 +15,10 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::ofstream file;
+    std::string path;
+    int fd = -1;
+    uint64_t bytes = 0;     // in the open file
+    bool failed = false;    // said once on stderr until a write works again
     bool echo = true;
     LogLevel minStderr = LogLevel::Info;
     int nextToken = 1;
@@ -22,7 +30,92 @@ LogState& state() {
     return *s;
 }
 
+// Opens the log for appending: a regular file only (a pipe or a device at the path would stall or
+// swallow the log), and never through a link.
+int openLog(const std::string& path, uint64_t& size, std::string& why) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "a link, not a file" : errno == ENXIO ? "a named pipe, not a file" : std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<uint64_t>(st.st_size);
+    return fd;
+}
+
+void closeLog(LogState& s) {
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+    s.bytes = 0;
+}
+
+// Called with the lock held; a problem with the log file is told on stderr, once per failure.
+void fileTrouble(LogState& s, const std::string& what) {
+    if (s.failed) return;
+    s.failed = true;
+    std::fprintf(stderr, "[error] log: %s; logging to stderr only\n", what.c_str());
+}
+
+// Keeps one older file beside the log, so the folder holds at most twice the cap.
+void rotateIfFull(LogState& s, size_t incoming) {
+    if (s.fd < 0 || s.bytes + incoming <= Log::kMaxFileBytes) return;
+    closeLog(s);
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    if (ec) {
+        fileTrouble(s, "cannot rotate " + s.path + ": " + ec.message());
+        return;
+    }
+    std::string why;
+    s.fd = openLog(s.path, s.bytes, why);
+    if (s.fd < 0) fileTrouble(s, "cannot write " + s.path + ": " + why);
+}
+
+void writeToFile(LogState& s, const std::string& text) {
+    rotateIfFull(s, text.size());
+    if (s.fd < 0) return;
+    ssize_t n;
+    do {
+        n = ::write(s.fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 || static_cast<size_t>(n) != text.size()) {
+        fileTrouble(s, "cannot write " + s.path + ": " + (n < 0 ? std::strerror(errno) : "short write"));
+        if (n > 0) s.bytes += static_cast<uint64_t>(n);
+        return;
+    }
+    s.bytes += text.size();
+    s.failed = false;
+}
+
 }  // namespace
+
+std::string Log::escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
@@ -39,7 +132,9 @@ void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
     try {
-        LogLine line{level, std::string(text)};
+        // One entry is one line, whatever outside text it carries: no forged lines, no terminal
+        // control sequences.
+        LogLine line{level, escape(text)};
         std::map<int, Sink> sinks;
         {
             auto& s = state();
@@ -47,10 +142,7 @@ void Log::write(LogLevel level, std::string_view text) {
             if (s.echo && level >= s.minStderr) {
                 std::fprintf(stderr, "[%s] %s\n", logLevelName(level), line.text.c_str());
             }
-            if (s.file.is_open()) {
-                s.file << '[' << logLevelName(level) << "] " << line.text << '\n';
-                s.file.flush();
-            }
+            if (s.fd >= 0) writeToFile(s, std::string("[") + logLevelName(level) + "] " + line.text + "\n");
             sinks = s.sinks;
         }
         for (auto& [token, sink] : sinks) sink(line);
@@ -62,11 +154,15 @@ void Log::write(LogLevel level, std::string_view text) {
 void Log::setFile(const std::string& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    closeLog(s);
+    s.path = path;
+    s.failed = false;
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    s.file.open(path, std::ios::app);
+    std::string why;
+    s.fd = openLog(path, s.bytes, why);
+    if (s.fd < 0) fileTrouble(s, "cannot write " + path + ": " + why);
 }
 
 void Log::setEchoToStderr(bool echo) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,10 +18,13 @@ struct LogLine {
 };
 
 // Process-wide log: stderr, an optional file, and any number of sinks (tests capture lines
-// with LogCapture). Safe to call from worker threads; never throws.
+// with LogCapture). Safe to call from worker threads; never throws. Control bytes in a line are
+// escaped; the file is rotated at kMaxFileBytes (one older file kept as <file>.1), and a file
+// that cannot be written is said once on stderr.
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
+    static constexpr uint64_t kMaxFileBytes = 4u << 20;
 
     static void info(std::string_view text);
     static void warning(std::string_view text);
@@ -34,6 +38,9 @@ public:
 
     static int addSink(Sink sink);
     static void removeSink(int token);
+
+    // `text` with control bytes written as \n, \t, \r or \xNN.
+    static std::string escape(std::string_view text);
 };
 
 // Collects every line logged while it lives.

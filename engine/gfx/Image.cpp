@@ -10,10 +10,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 
@@ -21,6 +20,7 @@ namespace {
 
 // Larger pictures are refused rather than allocated: a forged header must not eat the memory.
 constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
+constexpr size_t kMaxPngBytes = 64u << 20;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); }
 
@@ -33,9 +33,15 @@ bool writeFileAtomic(const std::string& path, const std::string& bytes) {
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
 
+    // Only a regular file is replaced: a device, a pipe, a folder or a link at the path stays.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::error("savePng: " + path + " is not a regular file; not replaced");
+        return false;
+    }
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::error("savePng: cannot create " + tmp + ": " + std::strerror(errno));
         return false;
@@ -124,17 +130,13 @@ std::optional<Image> decodePng(std::string_view bytes, const char* what) {
 }
 
 std::optional<Image> loadPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::warning("loadPng: cannot open " + path);
+    std::string why;
+    auto bytes = files::readText(path, kMaxPngBytes, &why);
+    if (!bytes) {
+        Log::warning("loadPng: cannot read " + path + (why.empty() ? "" : ": " + why));
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Log::warning("loadPng: cannot read " + path);
-        return std::nullopt;
-    }
-    return decodePng(bytes, path.c_str());
+    return decodePng(*bytes, path.c_str());
 }
 
 std::optional<std::string> encodePng(const Image& image) {

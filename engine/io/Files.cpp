@@ -61,19 +61,55 @@ bool exists(const std::string& path) {
     return !path.empty() && fs::exists(path, ec);
 }
 
-std::optional<std::string> readText(const std::string& path, size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+int openRegular(const std::string& path, int flags, std::string& why, mode_t mode) {
+    if (path.empty()) {
+        why = "no file name";
+        errno = ENOENT;  // as good as missing: the caller says why it has none
+        return -1;
+    }
+    // Non-blocking, so opening a pipe with no writer (or reader) returns at once; no controlling
+    // terminal from a tty at the path.
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        // A pipe opened for writing with no reader.
+        why = errno == ENXIO ? "a named pipe or device with no reader" : errnoText();
+        return -1;
+    }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        Log::warning("files: not a readable file: " + path);
-        return std::nullopt;
+    if (::fstat(fd, &st) != 0) {
+        why = errnoText();
+        ::close(fd);
+        return -1;
     }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        Log::warning("files: " + path + " is " + std::to_string(st.st_size) + " bytes, over the limit of " +
-                     std::to_string(maxBytes));
-        return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode)    ? "a folder, not a file"
+              : S_ISFIFO(st.st_mode) ? "a named pipe, not a file"
+              : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device, not a file"
+              : S_ISSOCK(st.st_mode) ? "a socket, not a file"
+                                     : "not a regular file";
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
     }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::string> readText(const std::string& path, size_t maxBytes, std::string* why) {
+    auto refuse = [&](const std::string& cause, bool log) -> std::optional<std::string> {
+        if (log) Log::warning("files: " + path + ": " + cause);
+        if (why) *why = cause;
+        return std::nullopt;
+    };
+    std::string cause;
+    Fd fd(openRegular(path, O_RDONLY, cause));
+    // A missing file is the caller's ordinary case and not worth a line here.
+    if (fd.get() < 0) return refuse(cause, errno != ENOENT);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return refuse(errnoText(), true);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return refuse(std::to_string(st.st_size) + " bytes, over the limit of " + std::to_string(maxBytes), true);
     std::string out;
     out.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
@@ -81,18 +117,33 @@ std::optional<std::string> readText(const std::string& path, size_t maxBytes) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::warning("files: read failed for " + path + ": " + errnoText());
-            return std::nullopt;
+            return refuse("read failed: " + errnoText(), true);
         }
         if (n == 0) break;
         // The file may grow while it is read.
-        if (out.size() + static_cast<size_t>(n) > maxBytes) {
-            Log::warning("files: " + path + " grew over the limit of " + std::to_string(maxBytes) + " bytes");
-            return std::nullopt;
-        }
+        if (out.size() + static_cast<size_t>(n) > maxBytes)
+            return refuse("grew over the limit of " + std::to_string(maxBytes) + " bytes", true);
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
+}
+
+bool append(const std::string& path, std::string_view bytes, std::string& why) {
+    Fd fd(openRegular(path, O_WRONLY | O_APPEND | O_CREAT, why));
+    if (fd.get() < 0) return false;
+    ssize_t n;
+    do {
+        n = ::write(fd.get(), bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 || static_cast<size_t>(n) != bytes.size()) {
+        why = n < 0 ? errnoText() : "short write";
+        return false;
+    }
+    if (!fd.close()) {
+        why = errnoText();
+        return false;
+    }
+    return true;
 }
 
 bool writeAtomic(const std::string& path, std::string_view bytes) {

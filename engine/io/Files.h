@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,16 @@ namespace engine {
 namespace files {
 
 bool exists(const std::string& path);
-// The whole file; none when missing, not a regular file, or larger than maxBytes (logged).
-std::optional<std::string> readText(const std::string& path, size_t maxBytes = 64u << 20);
+// The whole file; none when missing, not a regular file, or larger than maxBytes (logged, and the
+// cause in `why` when given). Opened without blocking and checked before any read, so a named
+// pipe, a device or a folder at the path never stalls the game.
+std::optional<std::string> readText(const std::string& path, size_t maxBytes = 64u << 20, std::string* why = nullptr);
+// A descriptor on a regular file opened with `flags` (O_CLOEXEC and O_NONBLOCK added; the latter
+// is cleared once the file is known to be regular), or -1 with the cause in `why`.
+int openRegular(const std::string& path, int flags, std::string& why, mode_t mode = 0644);
+// Appends `bytes` to a regular file (created when missing) in one write, so a line is never
+// torn by another writer. False with the cause in `why`.
+bool append(const std::string& path, std::string_view bytes, std::string& why);
 // Writes through a temporary file in the same folder, flushed and fsync'd, then renamed over the
 // target, so readers see the old or the new file, never a mix. Creates parent folders.
 // False (and a log line) on any failure; the old file is then untouched.

@@ -12,23 +12,24 @@ namespace {
 constexpr int kMaxDepth = 256;
 
 struct TooDeep {};
+struct TooManyKeys {};
 
-template <class T>
-std::optional<T> integral(const Json& v) {
+template <class T, class J>
+std::optional<T> integral(const J& v) {
     using L = std::numeric_limits<T>;
     if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
+        auto u = v.template get<uint64_t>();
         if (u > static_cast<uint64_t>(L::max())) return std::nullopt;
         return static_cast<T>(u);
     }
     if (v.is_number_integer()) {
-        auto i = v.get<int64_t>();
+        auto i = v.template get<int64_t>();
         if (i < static_cast<int64_t>(L::min()) || i > static_cast<int64_t>(L::max())) return std::nullopt;
         return static_cast<T>(i);
     }
     if (v.is_number_float()) {
         // 3.0 is an integer written by a loose producer; 3.5 or 1e30 is not.
-        double d = v.get<double>();
+        double d = v.template get<double>();
         if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
         if (d < static_cast<double>(L::min()) || d >= -static_cast<double>(L::min())) return std::nullopt;
         return static_cast<T>(d);
@@ -36,7 +37,8 @@ std::optional<T> integral(const Json& v) {
     return std::nullopt;
 }
 
-std::string dumpWith(const Json& value, int indent) {
+template <class J>
+std::string dumpWith(const J& value, int indent) {
     try {
         return value.dump(indent, ' ', false, nlohmann::detail::error_handler_t::replace);
     } catch (const std::exception& e) {
@@ -45,59 +47,91 @@ std::string dumpWith(const Json& value, int indent) {
     }
 }
 
-}  // namespace
-
-std::optional<Json> parse(std::string_view text, const char* what) {
+template <class J>
+std::optional<J> parseWith(std::string_view text, const char* what, size_t maxKeys) {
+    size_t keys = 0;
     try {
-        Json::parser_callback_t limit = [](int depth, Json::parse_event_t event, Json&) {
-            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        typename J::parser_callback_t limit = [&keys, maxKeys](int depth, typename J::parse_event_t event, J&) {
+            if ((event == J::parse_event_t::object_start || event == J::parse_event_t::array_start) &&
                 depth >= kMaxDepth)
                 throw TooDeep{};
+            if (event == J::parse_event_t::key && ++keys > maxKeys) throw TooManyKeys{};
             return true;
         };
-        return Json::parse(text.begin(), text.end(), limit, true, /*ignore_comments=*/true);
+        return J::parse(text.begin(), text.end(), limit, true, /*ignore_comments=*/true);
     } catch (const TooDeep&) {
         if (what) Log::warning(std::string("json: ") + what + ": nested deeper than " + std::to_string(kMaxDepth));
+    } catch (const TooManyKeys&) {
+        if (what) Log::warning(std::string("json: ") + what + ": more than " + std::to_string(maxKeys) + " keys");
     } catch (const std::exception& e) {
         if (what) Log::warning(std::string("json: ") + what + ": " + e.what());
     }
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Json> parse(std::string_view text, const char* what) {
+    return parseWith<Json>(text, what, kMaxOrderedKeys);
+}
+
+std::optional<JsonDoc> parseDoc(std::string_view text, const char* what) {
+    return parseWith<JsonDoc>(text, what, kMaxKeys);
+}
+
 std::string dump(const Json& value) { return dumpWith(value, -1); }
 std::string dumpPretty(const Json& value) { return dumpWith(value, 2); }
 
-const Json* get(const Json& obj, std::string_view key) {
+std::string dump(const JsonDoc& value) { return dumpWith(value, -1); }
+
+template <class J>
+const J* get(const J& obj, std::string_view key) {
     if (!obj.is_object()) return nullptr;
     auto it = obj.find(std::string(key));
     return it == obj.end() ? nullptr : &*it;
 }
 
-std::string getString(const Json& obj, std::string_view key, const std::string& def) {
-    const Json* v = get(obj, key);
-    return v && v->is_string() ? v->get<std::string>() : def;
+template <class J>
+std::string getString(const J& obj, std::string_view key, const std::string& def) {
+    const J* v = get(obj, key);
+    return v && v->is_string() ? v->template get<std::string>() : def;
 }
 
-int getInt(const Json& obj, std::string_view key, int def) {
-    const Json* v = get(obj, key);
+template <class J>
+int getInt(const J& obj, std::string_view key, int def) {
+    const J* v = get(obj, key);
     if (!v) return def;
     return integral<int>(*v).value_or(def);
 }
 
-long long getInt64(const Json& obj, std::string_view key, long long def) {
-    const Json* v = get(obj, key);
+template <class J>
+long long getInt64(const J& obj, std::string_view key, long long def) {
+    const J* v = get(obj, key);
     if (!v) return def;
     return integral<long long>(*v).value_or(def);
 }
 
-double getNumber(const Json& obj, std::string_view key, double def) {
-    const Json* v = get(obj, key);
-    return v && v->is_number() ? v->get<double>() : def;
+template <class J>
+double getNumber(const J& obj, std::string_view key, double def) {
+    const J* v = get(obj, key);
+    return v && v->is_number() ? v->template get<double>() : def;
 }
 
-bool getBool(const Json& obj, std::string_view key, bool def) {
-    const Json* v = get(obj, key);
-    return v && v->is_boolean() ? v->get<bool>() : def;
+template <class J>
+bool getBool(const J& obj, std::string_view key, bool def) {
+    const J* v = get(obj, key);
+    return v && v->is_boolean() ? v->template get<bool>() : def;
 }
+
+#define BALLAD_JSON_READERS(J)                                                     \
+    template const J* get<J>(const J&, std::string_view);                          \
+    template std::string getString<J>(const J&, std::string_view, const std::string&); \
+    template int getInt<J>(const J&, std::string_view, int);                       \
+    template long long getInt64<J>(const J&, std::string_view, long long);         \
+    template double getNumber<J>(const J&, std::string_view, double);              \
+    template bool getBool<J>(const J&, std::string_view, bool);
+BALLAD_JSON_READERS(Json)
+BALLAD_JSON_READERS(JsonDoc)
+#undef BALLAD_JSON_READERS
 
 }  // namespace engine::json

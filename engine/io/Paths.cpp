@@ -121,7 +121,12 @@ std::optional<std::string> Paths::resolveUnder(const std::string& rootIn, const 
     std::error_code ec1, ec2;
     fs::path realRoot = fs::weakly_canonical(root, ec1);
     fs::path realFull = fs::weakly_canonical(full, ec2);
-    if (!ec1 && !ec2 && !isInside(realRoot, realFull)) {
+    // A path that cannot be followed (a link loop, a folder we may not enter) cannot be checked.
+    if (ec1 || ec2) {
+        refuse(what, relative, ("cannot be checked: " + (ec1 ? ec1 : ec2).message()).c_str());
+        return std::nullopt;
+    }
+    if (!isInside(realRoot, realFull)) {
         refuse(what, relative, "a link leads out of the folder");
         return std::nullopt;
     }

@@ -21,7 +21,8 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
 
     // dataDir + "/" + relative. A leading "/" (or several) in `relative` is still relative.
-    // None (and a warning) when `relative` holds NUL, "..", or would otherwise leave the folder.
+    // None (and a warning) when `relative` holds NUL, "..", or would otherwise leave the folder,
+    // also through a link, or when the file system cannot say where it leads.
     std::optional<std::string> resolve(const std::string& relative) const;
     std::optional<std::string> resolveAsset(const std::string& relative) const;
 

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <set>
 #include <system_error>
 
 #include "engine/core/App.h"
@@ -20,6 +22,23 @@ namespace {
 constexpr const char* kInt = "i";
 constexpr const char* kFloat = "f";
 constexpr const char* kString = "s";
+
+constexpr const char* kCreate =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+// A row is replaced only when it holds what a reader here could read, so a value from a newer
+// build or another tool survives a set even before anyone read it.
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value "
+    "WHERE typeof(prefs.value) = 'null' "
+    "OR (prefs.type = 'i' AND typeof(prefs.value) = 'integer' AND prefs.value BETWEEN -2147483648 AND 2147483647) "
+    "OR (prefs.type = 'f' AND typeof(prefs.value) IN ('real', 'integer')) "
+    "OR (prefs.type = 's' AND typeof(prefs.value) IN ('text', 'blob'))";
+// Our own code for a database whose table is not the store's shape.
+constexpr int kNotOurs = 1000;
+
+// What SQLite itself says of a file's contents; any other failure is about the disk or a lock.
+bool isBroken(int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == kNotOurs; }
 
 // One prepared statement, reset and unbound after every use.
 class Stmt {
@@ -67,6 +86,7 @@ bool bindText(sqlite3_stmt* st, int index, const std::string& text) {
 struct Prefs::Impl {
     sqlite3* db = nullptr;
     Stmt select, upsert, remove, removeAll;
+    std::set<std::string> unreadable_;
 
     ~Impl() { close(); }
 
@@ -90,9 +110,12 @@ struct Prefs::Impl {
         auto fail = [&](int code, std::string cause) {
             why = std::move(cause);
             close();
-            return code == SQLITE_OK ? SQLITE_ERROR : (code & 0xff);
+            return code == SQLITE_OK ? SQLITE_ERROR : code == kNotOurs ? code : (code & 0xff);
         };
         if (rc != SQLITE_OK) return fail(rc, error());
+        // Until the file proves healthy, closing it must not checkpoint, which would fold or
+        // drop a WAL we may yet have to move aside.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
         // A second process holding the file should not fail a set at once.
         sqlite3_busy_timeout(db, 200);
@@ -111,21 +134,111 @@ struct Prefs::Impl {
             if ((rc = step("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, error());
             if ((rc = step("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, error());
         }
-        rc = step("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+        rc = step(kCreate);
         if (rc != SQLITE_OK) return fail(rc, error());
-        bool ok = select.prepare(db, "SELECT type, value FROM prefs WHERE key = ?1") &&
-                  upsert.prepare(db,
-                                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value") &&
-                  remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") &&
-                  removeAll.prepare(db, "DELETE FROM prefs");
-        if (!ok) return fail(sqlite3_errcode(db), error());
-        // A file we cannot write is as good as broken for a store that saves on every set.
+        bool ok = prepareAll();
+        // A table of another shape: a database, but not a store of ours.
+        if (!ok) return fail(kNotOurs, error());
         if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+        // Opening writes nothing once the table exists, so a full disk would only show at the
+        // first set. One commit that changes no value finds out now.
+        if (!file.empty()) {
+            int version = 0;
+            sqlite3_exec(db, "PRAGMA user_version", [](void* out, int, char** v, char**) {
+                *static_cast<int*>(out) = v && v[0] ? std::atoi(v[0]) : 0;
+                return 0;
+            }, &version, nullptr);
+            const std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; COMMIT";
+            // Busy is another writer at work: the file itself takes writes.
+            rc = step(probe.c_str());
+            if (rc != SQLITE_OK) {
+                std::string cause = error();
+                step("ROLLBACK");
+                if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) return fail(rc, cause);
+            }
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        }
         return SQLITE_OK;
     }
 
-    // Runs the lookup; true with the statement on its row when `key` holds a value of `type`.
+    // A memory store holding a copy of what `file` holds, read without writing anything there
+    // (no journal mode change, no checkpoint). SQLITE_OK, else the failing code and `why`.
+    int openCopy(const std::string& file, std::string& why) {
+        close();
+        sqlite3* src = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+        if (src) sqlite3_db_config(src, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (rc == SQLITE_OK) rc = readable(src);
+        if (rc != SQLITE_OK) {
+            // Without its WAL index a read-only open of a WAL store can fail; immutable reads the
+            // main file alone, which still holds every checkpointed commit.
+            why = src ? sqlite3_errmsg(src) : "out of memory";
+            sqlite3_close_v2(src);
+            src = nullptr;
+            rc = sqlite3_open_v2(uri(file, "immutable=1").c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc == SQLITE_OK) rc = readable(src);
+            if (rc != SQLITE_OK) {
+                sqlite3_close_v2(src);
+                return rc & 0xff;
+            }
+        }
+        std::string ignored;
+        rc = open("", ignored);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(src);
+            why = ignored;
+            return rc;
+        }
+        // The copy replaces the memory store's empty table; statements are prepared again after.
+        select.finalize();
+        upsert.finalize();
+        remove.finalize();
+        removeAll.finalize();
+        sqlite3_backup* copy = sqlite3_backup_init(db, "main", src, "main");
+        rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db);
+        if (copy) sqlite3_backup_finish(copy);
+        sqlite3_close_v2(src);
+        if (rc != SQLITE_DONE) {
+            why = "copy failed: " + std::string(sqlite3_errstr(rc));
+            close();
+            return rc & 0xff;
+        }
+        if (!prepareAll()) {
+            why = error();
+            close();
+            return kNotOurs;
+        }
+        return SQLITE_OK;
+    }
+
+    static int readable(sqlite3* src) {
+        return sqlite3_exec(src, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+
+    static std::string uri(const std::string& file, const char* query) {
+        std::string out = "file:";
+        static const char* hex = "0123456789ABCDEF";
+        for (unsigned char c : file) {
+            if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out + "?" + query;
+    }
+
+    bool prepareAll() {
+        return sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr) == SQLITE_OK &&
+               select.prepare(db, "SELECT type, value FROM prefs WHERE key = ?1") &&
+               upsert.prepare(db, kUpsert) && remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") &&
+               removeAll.prepare(db, "DELETE FROM prefs");
+    }
+
+    // Runs the lookup; true with the statement on its row when `key` holds a value of `type`
+    // (any value when `type` is null).
     bool find(const std::string& key, const char* type) {
         if (!select.get()) return false;
         sqlite3_stmt* st = select.get();
@@ -134,10 +247,36 @@ struct Prefs::Impl {
         if (rc == SQLITE_ROW) {
             auto t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             if (!type) return true;
-            return t && std::string(t) == type && sqlite3_column_type(st, 1) != SQLITE_NULL;
+            const std::string tag = t ? t : "";
+            const int column = sqlite3_column_type(st, 1);
+            if (tag != kInt && tag != kFloat && tag != kString) {
+                unreadable(key, "an unknown type \"" + tag + "\"");
+                return false;
+            }
+            if (column == SQLITE_NULL) return false;
+            // A tag whose value is of no matching kind was not written by us either.
+            const bool fits = tag == kInt ? column == SQLITE_INTEGER
+                              : tag == kFloat ? column == SQLITE_FLOAT || column == SQLITE_INTEGER
+                                              : column == SQLITE_TEXT || column == SQLITE_BLOB;
+            if (!fits) {
+                unreadable(key, "a value that does not match its type \"" + tag + "\"");
+                return false;
+            }
+            return tag == type;
         }
         if (rc != SQLITE_DONE) Log::error("Prefs: read of \"" + key + "\" failed: " + error());
         return false;
+    }
+
+    // A value we could not read may be someone's progress: said once, and never written over.
+    void unreadable(const std::string& key, const std::string& what) {
+        if (!unreadable_.insert(key).second) return;
+        Log::error("Prefs: \"" + key + "\" holds " + what + "; it reads as the default and is kept as it is");
+    }
+    bool guarded(const std::string& key) const { return unreadable_.count(key) > 0; }
+    void forget(const std::string* key) {
+        if (key) unreadable_.erase(*key);
+        else unreadable_.clear();
     }
 
     void set(const std::string& key, const char* type, const std::function<int(sqlite3_stmt*)>& bindValue) {
@@ -145,11 +284,18 @@ struct Prefs::Impl {
             Log::error("Prefs: store is not open; \"" + key + "\" not saved");
             return;
         }
+        if (guarded(key)) {
+            Log::warning("Prefs: \"" + key + "\" holds a value that could not be read; not overwritten");
+            return;
+        }
         Use use(upsert);
         sqlite3_stmt* st = upsert.get();
         if (!bindText(st, 1, key) || sqlite3_bind_text(st, 2, type, -1, SQLITE_STATIC) != SQLITE_OK ||
             bindValue(st) != SQLITE_OK || sqlite3_step(st) != SQLITE_DONE) {
             Log::error("Prefs: save of \"" + key + "\" failed: " + error());
+        } else if (sqlite3_changes(db) == 0) {
+            unreadable(key, "a value that could not be read");
+            Log::warning("Prefs: \"" + key + "\" holds a value that could not be read; not overwritten");
         }
     }
 
@@ -167,26 +313,58 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
         auto dir = std::filesystem::path(file_).parent_path();
         if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     }
+    // SQLite would block reading a pipe, and must not be handed a device.
+    std::error_code ec;
+    if (!file_.empty() && std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec)) {
+        Log::error("Prefs: " + file_ + " is not a regular file; keeping settings in memory");
+        std::string ignored;
+        impl_->open("", ignored);
+        return;
+    }
     std::string why;
     int rc = impl_->open(file_, why);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) {
+        persists_ = !file_.empty();
+        return;
+    }
     if (file_.empty()) {
         Log::error("Prefs: cannot open a memory store: " + why);
         return;
     }
-    // A file held by someone else or a lack of memory says nothing about its contents: keep it.
-    bool broken = rc != SQLITE_BUSY && rc != SQLITE_LOCKED && rc != SQLITE_NOMEM;
-    if (broken) {
+    if (isBroken(rc)) {
+        // Moved, never deleted: the WAL and its index go along under the same new name, so the
+        // old store can still be opened whole by hand.
         Log::error("Prefs: " + file_ + " is unreadable (" + why + "); moving it aside and starting fresh");
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-            std::string side = file_ + suffix;
-            if (files::exists(side)) files::remove(side);
+        std::string aside = files::moveAside(file_);
+        if (!aside.empty()) {
+            bool sidesMoved = true;
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                std::error_code ec;
+                std::string side = file_ + suffix;
+                if (!std::filesystem::exists(side, ec)) continue;
+                std::filesystem::rename(side, aside + suffix, ec);
+                if (ec) {
+                    Log::error("Prefs: cannot move " + side + " aside: " + ec.message());
+                    sidesMoved = false;
+                }
+            }
+            Log::warning("Prefs: old store kept as " + aside);
+            // A fresh store beside an old WAL would reset it: then this run stays in memory.
+            if (sidesMoved && impl_->open(file_, why) == SQLITE_OK) {
+                persists_ = true;
+                return;
+            }
         }
-        if (files::exists(file_)) {
-            std::string aside = files::moveAside(file_);
-            if (!aside.empty()) Log::warning("Prefs: old store kept as " + aside);
+    } else if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED && rc != SQLITE_NOMEM && files::exists(file_)) {
+        // Read-only file or folder, full disk, no inodes: the contents are fine, only writing
+        // is not. Play on a copy in memory; the file and its WAL stay exactly as they are.
+        std::string copyWhy;
+        if (impl_->openCopy(file_, copyWhy) == SQLITE_OK) {
+            Log::error("Prefs: cannot write " + file_ + " (" + why +
+                       "); its settings are read and changes are kept in memory until quit");
+            return;
         }
-        if (impl_->open(file_, why) == SQLITE_OK) return;
+        why += "; reading it failed too: " + copyWhy;
     }
     // Keep the game running on settings that last until quit.
     Log::error("Prefs: cannot use a store at " + file_ + " (" + why + "); keeping settings in memory");
@@ -199,7 +377,10 @@ int Prefs::getInt(const std::string& key, int def) const {
     Use use(impl_->select);
     if (!impl_->find(key, kInt)) return def;
     sqlite3_int64 v = sqlite3_column_int64(impl_->select.get(), 1);
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        impl_->unreadable(key, std::to_string(v) + ", outside the range of a whole number here");
+        return def;
+    }
     return static_cast<int>(v);
 }
 
@@ -237,9 +418,16 @@ void Prefs::setString(const std::string& key, const std::string& value) {
     impl_->set(key, kString, [&value](sqlite3_stmt* st) { return bindText(st, 3, value) ? SQLITE_OK : SQLITE_ERROR; });
 }
 
-void Prefs::deleteKey(const std::string& key) { impl_->run(impl_->remove, &key, "delete"); }
+// An explicit delete is the caller's decision, also for a value that could not be read.
+void Prefs::deleteKey(const std::string& key) {
+    impl_->forget(&key);
+    impl_->run(impl_->remove, &key, "delete");
+}
 
-void Prefs::deleteAll() { impl_->run(impl_->removeAll, nullptr, "delete all"); }
+void Prefs::deleteAll() {
+    impl_->forget(nullptr);
+    impl_->run(impl_->removeAll, nullptr, "delete all");
+}
 
 Prefs& Prefs::current() {
     if (App* app = App::current())

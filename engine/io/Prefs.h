@@ -5,8 +5,10 @@
 namespace engine {
 
 // Key-value preferences in one SQLite file (WAL). Every set is committed at once. A missing key
-// reads as the caller's default; a corrupt or unreadable file is moved aside with a log line and a
-// fresh store is started. Keys and values are always bound parameters.
+// reads as the caller's default. A file SQLite calls corrupt or not a database is moved aside
+// (with its WAL) and a fresh store started; a file that is only unwritable (read-only, full disk)
+// is read into memory and left untouched. A stored value that cannot be read (out of range, an
+// unknown type) is logged once and never written over. Keys and values are always bound.
 class Prefs {
 public:
     // Opens (or creates) the store at `file`. An empty path keeps the store in memory.
@@ -29,6 +31,8 @@ public:
     void save() {}
 
     const std::string& file() const { return file_; }
+    // True when sets reach the file; false for a memory store, also one over an unwritable file.
+    bool persists() const { return persists_; }
 
     // The store of the running App (a memory store and a warning when none was set up).
     static Prefs& current();
@@ -37,6 +41,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string file_;
+    bool persists_ = false;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::optional<AdFill>& overrideSlot() {
     return fill;
 }
 
-void readFill(const Json& obj, const char* key, AdFill& out, const std::string& where) {
+void readFill(const JsonDoc& obj, const char* key, AdFill& out, const std::string& where) {
     const auto it = obj.find(key);
     if (it == obj.end()) return;
     std::optional<AdFill> f = it->is_string() ? AdSettings::parseFill(it->get<std::string>()) : std::nullopt;
@@ -25,7 +25,7 @@ void readFill(const Json& obj, const char* key, AdFill& out, const std::string& 
     else Log::warning(where + ": \"" + key + "\" must be fill, nofill or fail; keeping " + AdSettings::fillName(out));
 }
 
-void readSeconds(const Json& obj, const char* key, double& out, const std::string& where) {
+void readSeconds(const JsonDoc& obj, const char* key, double& out, const std::string& where) {
     const auto it = obj.find(key);
     if (it == obj.end()) return;
     // A day is far beyond any ad; larger values are typos.
@@ -34,14 +34,14 @@ void readSeconds(const Json& obj, const char* key, double& out, const std::strin
     else Log::warning(where + ": \"" + key + "\" must be a number of seconds from 0 to 86400");
 }
 
-void readId(const Json& obj, const char* key, std::string& out, const std::string& where) {
+void readId(const JsonDoc& obj, const char* key, std::string& out, const std::string& where) {
     const auto it = obj.find(key);
     if (it == obj.end()) return;
     if (it->is_string() && !it->get<std::string>().empty()) out = it->get<std::string>();
     else Log::warning(where + ": \"" + key + "\" must be a non-empty text");
 }
 
-void readNetwork(const Json& obj, AdNetworkSettings& n, const std::string& where) {
+void readNetwork(const JsonDoc& obj, AdNetworkSettings& n, const std::string& where) {
     readFill(obj, "fill", n.fill, where);
     if (obj.contains("rewardedFill")) {
         AdFill f = n.fillFor(true);
@@ -79,13 +79,13 @@ void AdSettings::applyFill(AdFill fill) {
 
 AdSettings AdSettings::fromJson(std::string_view text, const char* what) {
     AdSettings s;
-    std::optional<Json> parsed = json::parse(text, what);
+    std::optional<JsonDoc> parsed = json::parseDoc(text, what);
     if (!parsed) return s;
     if (!parsed->is_object()) {
         Log::warning(std::string(what) + ": not a JSON object; using the defaults");
         return s;
     }
-    const Json& root = *parsed;
+    const JsonDoc& root = *parsed;
     const std::string where = what;
     AdNetworkSettings shared;
     readNetwork(root, shared, where);
@@ -94,7 +94,7 @@ AdSettings AdSettings::fromJson(std::string_view text, const char* what) {
     readSeconds(root, "countdown", s.countdown, where);
     readSeconds(root, "autoClose", s.autoClose, where);
     s.closedEarly = json::getBool(root, "closedEarly", s.closedEarly);
-    if (const Json* p = json::get(root, "primary")) {
+    if (const JsonDoc* p = json::get(root, "primary")) {
         readNetwork(*p, s.primary, where + " primary");
         readId(*p, "appId", s.primaryAppId, where);
         readId(*p, "bannerUnitId", s.bannerUnitId, where);
@@ -105,7 +105,7 @@ AdSettings AdSettings::fromJson(std::string_view text, const char* what) {
             else Log::warning(where + ": \"bannerHeightRatio\" must lie between 0 and 1");
         }
     }
-    if (const Json* v = json::get(root, "video")) {
+    if (const JsonDoc* v = json::get(root, "video")) {
         readNetwork(*v, s.video, where + " video");
         readId(*v, "gameId", s.videoGameId, where);
     }

@@ -1,7 +1,6 @@
 #include "engine/services/Analytics.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "engine/core/App.h"
@@ -14,7 +13,7 @@ namespace engine {
 namespace {
 
 // Remote values are texts to the game; anything else is handed over as its JSON text.
-std::string remoteText(const Json& v) {
+std::string remoteText(const JsonDoc& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_null()) return "";
     return json::dump(v);
@@ -71,18 +70,14 @@ void FileAnalytics::initialize() {
     if (initialized_) return;
     initialized_ = true;
 
-    auto text = files::readText(remoteFile_, 4u << 20);
+    auto text = files::readText(remoteFile_, kMaxRemoteBytes);
     if (!text) {
         Log::warning("Analytics: remote configuration not available (" + remoteFile_ + ")");
         return;
     }
-    auto parsed = json::parse(*text, "remote configuration");
-    if (!parsed) return;  // json::parse has logged the cause
-    if (!parsed->is_object()) {
-        Log::warning("Analytics: remote configuration is not a JSON object (" + remoteFile_ + "); ignored");
-        return;
-    }
-    for (auto it = parsed->begin(); it != parsed->end(); ++it) pending_[it.key()] = remoteText(it.value());
+    auto values = readRemoteConfig(*text, remoteFile_);
+    if (!values) return;
+    pending_ = std::move(*values);
 
     App* app = App::current();
     if (!app) {
@@ -105,6 +100,20 @@ void FileAnalytics::initialize() {
         }
     };
     queue->post([report] { (*report)(); });
+}
+
+std::optional<std::map<std::string, std::string>> FileAnalytics::readRemoteConfig(std::string_view text,
+                                                                                 const std::string& origin) {
+    // Read for its values only: the linear-time type, whatever the number of keys.
+    auto parsed = json::parseDoc(text, "remote configuration");
+    if (!parsed) return std::nullopt;  // json::parseDoc has logged the cause
+    if (!parsed->is_object()) {
+        Log::warning("Analytics: remote configuration is not a JSON object (" + origin + "); ignored");
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> values;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it) values[it.key()] = remoteText(it.value());
+    return values;
 }
 
 void FileAnalytics::applyPending() {
@@ -156,12 +165,11 @@ void FileAnalytics::append(const std::string& line) {
     std::error_code ec;
     auto parent = std::filesystem::path(eventsFile_).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::ofstream out(eventsFile_, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n';
-    out.flush();
-    bool failed = !out;
+    std::string why;
+    // Checked to be a regular file on every open: a pipe put there must not stall the game.
+    bool failed = !files::append(eventsFile_, line + '\n', why);
     // One line per change of state, not one per event, so a full disk does not flood the log.
-    if (failed && !writeFailed_) Log::warning("Analytics: cannot write events to " + eventsFile_);
+    if (failed && !writeFailed_) Log::warning("Analytics: cannot write events to " + eventsFile_ + ": " + why);
     if (!failed && writeFailed_) Log::info("Analytics: writing events again");
     writeFailed_ = failed;
 }

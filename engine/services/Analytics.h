@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Signal.h"
@@ -48,6 +49,12 @@ public:
                  const std::string& placement) override;
     bool isRemoteConfigsReady() const override { return ready_; }
     std::string getRemoteConfigsValueAsString(const std::string& key, const std::string& def) const override;
+
+    static constexpr size_t kMaxRemoteBytes = 4u << 20;
+    // The values of a remote configuration text (one JSON object; each value as text), or none
+    // with a log line naming `origin`.
+    static std::optional<std::map<std::string, std::string>> readRemoteConfig(std::string_view text,
+                                                                              const std::string& origin);
 
 private:
     void append(const std::string& line);

@@ -20,9 +20,19 @@ void installServices(App& app, const ServicesConfig& config) {
     auto paths = std::make_shared<Paths>(dataDir, assetsDir);
     app.setService<Paths>(paths);
 
-    if (config.logToFile) Log::setFile(paths->dataDir() + "/logs/ballad.log");
+    // The service files are joined through the same check as outside names: a link from the
+    // data folder to elsewhere is refused, and the service falls back as for a missing file.
+    auto inData = [&](const char* relative) { return paths->resolve(relative).value_or(""); };
+    if (config.logToFile) {
+        if (auto log = paths->resolve("logs/ballad.log")) Log::setFile(*log);
+    }
 
-    app.setService<Prefs>(std::make_shared<Prefs>(config.memoryPrefs ? "" : paths->dataDir() + "/prefs.sqlite"));
+    std::string prefsFile;
+    if (!config.memoryPrefs) {
+        prefsFile = inData("prefs.sqlite");
+        if (prefsFile.empty()) Log::error("services: no usable preferences path; settings are kept in memory");
+    }
+    app.setService<Prefs>(std::make_shared<Prefs>(prefsFile));
     app.setService<Resources>(std::make_shared<Resources>(paths->assetsDir()));
     app.setService<Http>(std::make_shared<Http>(app.mainQueue()));
 
@@ -31,9 +41,9 @@ void installServices(App& app, const ServicesConfig& config) {
         app.setService<Analytics>(fake);
         app.setService<FakeAnalytics>(fake);
     } else {
-        std::string remote =
-            config.remoteConfigFile.empty() ? paths->dataDir() + "/remote-config.json" : config.remoteConfigFile;
-        app.setService<Analytics>(std::make_shared<FileAnalytics>(paths->dataDir() + "/analytics.jsonl", remote));
+        // A file named on the command line is the user's own choice and may lie anywhere.
+        std::string remote = config.remoteConfigFile.empty() ? inData("remote-config.json") : config.remoteConfigFile;
+        app.setService<Analytics>(std::make_shared<FileAnalytics>(inData("analytics.jsonl"), remote));
     }
 
     app.setService<DebugConsole>(std::make_shared<DebugConsole>());

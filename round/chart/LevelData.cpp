@@ -112,6 +112,18 @@ public:
         return nullptr;
     }
 
+    // Keys in `v` and everything below it.
+    size_t keysIn(const Value& v) const {
+        if (v.kind != Kind::Array && v.kind != Kind::Object) return 0;
+        size_t n = v.kind == Kind::Object ? v.size : 0;
+        for (const Item* it = begin(v); it != end(v); ++it) n += keysIn(it->value);
+        return n;
+    }
+
+    // Each key put into the ordered type searches its object first, so the keys copied out of
+    // one chart are budgeted: a forged chart cannot make the copy quadratic.
+    mutable size_t jsonKeysLeft = engine::json::kMaxOrderedKeys;
+
     Json toJson(const Value& v) const {
         switch (v.kind) {
             case Kind::Null: return nullptr;
@@ -661,7 +673,16 @@ std::optional<ChartSegment> readSegment(const Doc& doc, const Value& s, size_t s
     seg.end_time = f.integer("end_time");
     seg.speed = f.real("speed");
     seg.offset_time = f.integer("offset_time");
-    if (const Value* name = doc.member(s, "segment_name")) seg.segment_name = doc.toJson(*name);
+    if (const Value* name = doc.member(s, "segment_name")) {
+        const size_t keys = doc.keysIn(*name);
+        if (keys <= doc.jsonKeysLeft) {
+            doc.jsonKeysLeft -= keys;
+            seg.segment_name = doc.toJson(*name);
+        } else {
+            warn.add(at(si) + ": \"segment_name\" dropped, the chart's names hold more than " +
+                     std::to_string(engine::json::kMaxOrderedKeys) + " keys");
+        }
+    }
     const Value* groups = f.array("notes");
     if (!f.ok()) {
         warn.add(at(si) + " skipped: " + f.problem);

@@ -24,13 +24,13 @@ void MusicPlayer::onDestroy() { ++generation_; }
 
 bool MusicPlayer::needsVocal() const { return hasSong_ && song.hasVocal; }
 
-std::optional<std::string> MusicPlayer::trackPath(const std::string& trackName) {
+std::optional<std::string> MusicPlayer::trackPath(const std::string& trackName, bool packagedOnly) {
     if (!engine::Paths::isSafeFileName(trackName + ".mp3")) {
         engine::Log::warning("MusicPlayer: track name \"" + trackName + "\" is not a plain file name");
         return std::nullopt;
     }
     const std::string relative = "/MusicData/" + trackName + ".mp3";
-    if (ImageDownloader::isFileExist(relative)) {
+    if (!packagedOnly && ImageDownloader::isFileExist(relative)) {
         if (auto full = ImageDownloader::resolve(relative)) return full;
     }
     if (auto packaged = engine::Resources::current().find(relative.substr(1))) return packaged;
@@ -52,9 +52,9 @@ void MusicPlayer::LoadSongAudio(const Song& value) {
     if (generation == generation_ && song.hasVocal) LoadAudioClip(vocalSource.get(), song.GetVoicesFileId());
 }
 
-void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& trackName) {
+void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& trackName, bool packagedOnly) {
     const uint64_t generation = generation_;
-    auto path = trackPath(trackName);
+    auto path = trackPath(trackName, packagedOnly);
     if (!path || !source) {
         if (!source) engine::Log::error("MusicPlayer: no audio source for track " + trackName);
         onLoadMusicError.raise();
@@ -64,16 +64,27 @@ void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& 
 
     engine::Ref<MusicPlayer> self(this);
     engine::Ref<engine::AudioSource> target(source);
-    auto done = [self, target, generation, trackName](std::shared_ptr<engine::AudioClip> clip,
-                                                       const std::string& error) {
+    // A track in the data folder that will not decode still leaves the packaged one to play.
+    std::optional<std::string> fallback;
+    if (!packagedOnly)
+        if (auto packaged = engine::Resources::current().find(("MusicData/" + trackName + ".mp3")); packaged && *packaged != *path)
+            fallback = packaged;
+    auto done = [self, target, generation, trackName, fallback](std::shared_ptr<engine::AudioClip> clip,
+                                                                 const std::string& error) {
         MusicPlayer* player = self.get();
         // Destroyed, disposed or asked for another song since: the answer is stale.
         if (!player || player->isDestroyRequested() || generation != player->generation_) return;
         if (!player->gameObject() || player->gameObject()->isDestroyRequested()) return;
         engine::AudioSource* into = target.get();
         if (!clip || !(clip->length() > 0) || !into) {
-            engine::Log::warning("MusicPlayer: track " + trackName + " did not load (" +
-                                 (error.empty() ? std::string(clip ? "no samples" : "no source") : error) + ")");
+            const std::string why = error.empty() ? std::string(clip ? "no samples" : "no source") : error;
+            if (fallback && into) {
+                engine::Log::warning("MusicPlayer: track " + trackName + " from the data folder did not load (" + why +
+                                     "); playing the packaged one");
+                player->LoadAudioClip(into, trackName, true);
+                return;
+            }
+            engine::Log::warning("MusicPlayer: track " + trackName + " did not load (" + why + ")");
             player->onLoadMusicError.raise();
             return;
         }

@@ -45,14 +45,15 @@ public:
 
     // The file a track is read from: the data folder's "/MusicData/<name>.mp3" when it exists, else
     // the packaged one. None (logged) when the name is not a plain file name or neither file exists.
-    static std::optional<std::string> trackPath(const std::string& trackName);
+    // With `packagedOnly`, the packaged one alone (the fallback when the data folder's will not load).
+    static std::optional<std::string> trackPath(const std::string& trackName, bool packagedOnly = false);
 
 protected:
     void awake() override;
     void onDestroy() override;
 
 private:
-    void LoadAudioClip(engine::AudioSource* source, const std::string& trackName);
+    void LoadAudioClip(engine::AudioSource* source, const std::string& trackName, bool packagedOnly = false);
     void OnLoadSongComplete();
     void raiseCompleted(uint64_t generation);
     engine::Routine raiseCompletedNextFrame(uint64_t generation);

@@ -43,6 +43,8 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--seconds", "nan"}, "--seconds"},
         {{"--seconds", "inf"}, "--seconds"},
         {{"--seconds", "2,5"}, "--seconds"},
+        {{"--seconds", "3600.5"}, "at most 3600"},
+        {{"--seconds", "604800"}, "at most 3600"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "1.5"}, "--seed"},
         {{"--seed", "99999999999999999999999"}, "--seed"},

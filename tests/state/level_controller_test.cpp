@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/DebugConsole.h"
@@ -55,6 +57,9 @@ TEST_F(LevelTest, NextSongByModeAndForcePlay) {
         {"story at the catalogue end", GameMode::StoryMode, 2, "", false, 2, {"-"}, 3},
         {"story, u rises at each week and the end", GameMode::StoryMode, 1, "", false, 0, {"c", "d", "-"}, 3},
         {"forcePlay week 1", GameMode::StoryMode, 1, "", true, 0, {"c", "-"}, 0},
+        // The largest value the store holds stays: one more would overflow.
+        {"story at the largest stored week", GameMode::StoryMode, 2, "", false, std::numeric_limits<int>::max(), {"-"},
+         std::numeric_limits<int>::max()},
     };
     for (const auto& r : rows) {
         engine::Prefs::current().setInt("current-week-unlock", r.storedUnlock);

@@ -427,3 +427,28 @@ TEST(NoteInfoTest, ConstructorsAndFlags) {
 }
 
 }  // namespace
+
+// A segment's name is copied into the ordered JSON type, whose inserts search their object: the
+// keys copied out of one chart are budgeted, so a forged name cannot stall the load.
+TEST(ChartKeys, SegmentNamesOverTheKeyBudgetAreDroppedAndTheChartLoads) {
+    struct Case {
+        size_t keys;
+        bool kept;
+    };
+    const Case cases[] = {{3, true}, {engine::json::kMaxOrderedKeys, true}, {engine::json::kMaxOrderedKeys + 1, false},
+                          {400000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string name = "{";
+        for (size_t i = 0; i < c.keys; ++i) name += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+        name += "}";
+        const std::string text = R"({"songName":"a","bpm":120,"num_note":1,"track_1":[{"speed":1,"segment_name":)" + name +
+                                 R"(,"notes":[[{"num":1,"note_id":2,"start_time":1.5,"notes":[{"note_id":2,"start_time":1.5,"vol":1}]}]]}]})";
+        engine::LogCapture log;
+        LevelData chart;
+        ASSERT_TRUE(chart.loadFromText(text, "keys")) << chart.loadError;
+        ASSERT_EQ(chart.segments.size(), 1u);
+        EXPECT_EQ(chart.segments[0].segment_name.is_object(), c.kept);
+        EXPECT_EQ(log.contains("\"segment_name\" dropped"), !c.kept);
+    }
+}

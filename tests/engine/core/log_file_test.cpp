@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "tests/support/TestApp.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A log file that cannot be written is said once on stderr, however many lines follow, and
+// nothing blocks; the game's lines still reach stderr.
+TEST(LogFile, AnUnwritableLogIsSaidOnceOnStderr) {
+    struct Case {
+        const char* name;
+        const char* file;  // in the temporary folder
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"folder", "logs/ballad.log", [](const std::string& p) { fs::create_directories(p); }},
+        {"named pipe", "logs/ballad.log", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"link", "logs/ballad.log",
+         [](const std::string& p) {
+             std::ofstream(p + ".real") << "";
+             fs::create_symlink(p + ".real", p);
+         }},
+        // Its folder cannot be made: a file holds the name.
+        {"folder in the way", "blocker/ballad.log",
+         [](const std::string& p) { std::ofstream(fs::path(p).parent_path().string()) << ""; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        fs::create_directories(dir.path() / "logs");
+        const std::string path = dir.str() + "/" + c.file;
+        c.make(path);
+        testing::internal::CaptureStderr();
+        Log::setFile(path);
+        for (int i = 0; i < 5; ++i) Log::info("line " + std::to_string(i));
+        Log::setFile("");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(err, "log: cannot write"), 1) << err;
+        EXPECT_EQ(count(err, "] line "), 5);
+    }
+}
+
+// One entry is one line: control bytes in outside text are escaped, in the file, on stderr and
+// in what sinks see; UTF-8 passes as it is.
+TEST(LogFile, ControlBytesAreEscaped) {
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"name\n[error] forged line", "name\\n[error] forged line"},
+        {"bell\a and escape \x1b[31mred", "bell\\x07 and escape \\x1b[31mred"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"tab\tand cr\r", "tab\\tand cr\\r"},
+        {"del \x7f", "del \\x7f"},
+        {"Xin chào, Sơn Tùng", "Xin chào, Sơn Tùng"},
+    };
+    testing_support::TempDir dir;
+    const std::string path = dir.str() + "/ballad.log";
+    Log::setFile(path);
+    LogCapture capture;
+    for (const Case& c : cases) Log::warning(c.text);
+    Log::setFile("");
+    const std::string file = slurp(path);
+    EXPECT_EQ(count(file, "\n"), static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        EXPECT_NE(file.find("[warning] " + c.logged + "\n"), std::string::npos) << file;
+        EXPECT_TRUE(capture.contains(c.logged));
+    }
+}
+
+// The file is rotated at its cap: one older file is kept, so the folder never holds more than
+// twice the cap, and no line is lost or split across the two.
+TEST(LogFile, RotatesAtTheCap) {
+    testing_support::TempDir dir;
+    const std::string path = dir.str() + "/ballad.log";
+    Log::setEchoToStderr(false);
+    Log::setFile(path);
+    const std::string filler(1000, 'x');
+    const int lines = static_cast<int>(Log::kMaxFileBytes / 1000) * 3;
+    for (int i = 0; i < lines; ++i) Log::info(filler);
+    Log::info("the last line");
+    Log::setFile("");
+    Log::setEchoToStderr(true);
+    ASSERT_TRUE(fs::exists(path + ".1"));
+    EXPECT_FALSE(fs::exists(path + ".2"));
+    EXPECT_LE(fs::file_size(path), Log::kMaxFileBytes);
+    EXPECT_LE(fs::file_size(path + ".1"), Log::kMaxFileBytes);
+    const std::string now = slurp(path), before = slurp(path + ".1");
+    EXPECT_NE(now.find("the last line\n"), std::string::npos);
+    for (const std::string* f : {&now, &before}) {
+        EXPECT_EQ(f->front(), '[');
+        EXPECT_EQ(f->back(), '\n');
+    }
+}

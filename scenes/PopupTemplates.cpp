@@ -50,7 +50,7 @@ Frame frame(const char* name, P*& popup, float messageY = 20) {
     // The panel swallows taps so they never reach the mask behind it.
     back->raycastTarget = true;
 
-    f.title = text(f.window, "Title", "", 50, {600, 90}, {0, kWindow.y / 2 - 52}, kInk);
+    f.title = text(f.window, "Title", "", 46, {600, 84}, {0, kWindow.y / 2 - 50}, kInk);
     f.message = text(f.window, "Message", "", 42, {740, 300}, {0, messageY}, kCream, false);
     f.message->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
 

@@ -66,7 +66,7 @@ ui::Button* popupButton(GameObject* window, const char* name, const char* artNam
 
 ui::Button* closeCross(GameObject* window) {
     return button(window, "BtnClose", "art/menus/popup/btnClose", {120, 120},
-                  {kWindow.x / 2 - 40, kWindow.y / 2 - 40}, "X", nullptr);
+                  {kWindow.x / 2 - 90, kWindow.y / 2 - 150}, "X", nullptr);
 }
 
 GameObject* container(GameObject* parent, const char* name, ui::Button* b) {

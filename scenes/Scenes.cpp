@@ -12,6 +12,8 @@
 #include "round/stage/StageLoader.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/MenuKit.h"
+#include "scenes/ModeSelectScene.h"
 #include "scenes/StageScene.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -36,26 +38,32 @@ void ensureRemoteConfig() {
     engine::GameObject::create("RemoteConfig")->addComponent<RemoteConfig>();
 }
 
+void ensureRunState() {
+    ensureRemoteConfig();
+    if (LevelController::ins) return;
+    auto* level = engine::GameObject::create("LevelController");
+    level->addComponent<LevelController>(sharedCatalogue());
+    engine::dontDestroyOnLoad(level);
+}
+
 void registerScenes(engine::App& app) {
     // The start-up scene: the remote configuration and the run state (both kept across loads)
     // and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
-        ensureRemoteConfig();
-        if (!LevelController::ins) {
-            auto* level = engine::GameObject::create("LevelController");
-            level->addComponent<LevelController>(sharedCatalogue());
-            engine::dontDestroyOnLoad(level);
-        }
+        ensureRunState();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });
     registerMainScene(app);
+    registerModeSelectScene(app);
+    registerHomeScene(app);
     registerGameScene(app);
     registerStageScene(app);
 }
 
 void installGame(engine::App&) {
     registerFrameworkPrefabs(engine::Resources::current());
+    menukit::registerPopupPrefabs();
     StageLoader::registerStages(engine::Resources::current());
     // UI touches go through one event system that lives for the whole run.
     auto* events = engine::GameObject::create("EventSystem");

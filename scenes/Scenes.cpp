@@ -10,13 +10,13 @@
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
-#include "menus/HomeController.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/StageScene.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
+#include "state/RemoteConfig.h"
 #include "state/SongData.h"
 
 // One catalogue for the run: the level controller outlives scenes and the game state of each
@@ -29,9 +29,18 @@ std::shared_ptr<SongData> sharedCatalogue() {
     return s;
 }
 
+void ensureRemoteConfig() {
+    if (RemoteConfig::instance) return;
+    // Persistent from its creation; the cached values apply at once, the fresh ones when the
+    // analytics service is ready.
+    engine::GameObject::create("RemoteConfig")->addComponent<RemoteConfig>();
+}
+
 void registerScenes(engine::App& app) {
-    // The start-up scene: the run state (kept across loads) and the loading screen into "Main".
+    // The start-up scene: the remote configuration and the run state (both kept across loads)
+    // and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
+        ensureRemoteConfig();
         if (!LevelController::ins) {
             auto* level = engine::GameObject::create("LevelController");
             level->addComponent<LevelController>(sharedCatalogue());
@@ -46,8 +55,6 @@ void registerScenes(engine::App& app) {
 }
 
 void installGame(engine::App&) {
-    // A run that starts on "Main" directly still counts one launch.
-    HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());
     StageLoader::registerStages(engine::Resources::current());
     // UI touches go through one event system that lives for the whole run.

@@ -14,5 +14,9 @@ void registerScenes(engine::App& app);
 // hooks that let lower layers read the game's configuration.
 void installGame(engine::App& app);
 
+// Creates the remote configuration component when the run has none yet (the boot scene does; a
+// run that starts in a later scene asks for it before its first frame).
+void ensureRemoteConfig();
+
 // The song catalogue shared by the scenes of a run (loaded from the assets once).
 std::shared_ptr<SongData> sharedCatalogue();

@@ -60,7 +60,7 @@ inline constexpr const char* kResume = "Chơi tiếp";
 inline constexpr const char* kExit = "Về trang chủ";
 // A revival starts the song again from its beginning; the screen says so.
 inline constexpr const char* kReplayTitle = "Hồi sinh?";
-inline constexpr const char* kReplaySub = "Xem quảng cáo để hát lại từ đầu";
+inline constexpr const char* kReplaySub = "Xem quảng cáo ngắn, bài hát bắt đầu lại";
 inline constexpr const char* kRevive = "Hát lại từ đầu";
 inline constexpr const char* kGiveUp = "Chịu thua";
 inline constexpr const char* kGameOverTitle = "Hết máu rồi!";

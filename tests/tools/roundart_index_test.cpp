@@ -80,9 +80,11 @@ TEST(RoundArt, ListsNameIndexedPicturesInTheRoundsOrder) {
 
     EXPECT_EQ(index["pictures"]["title/logo"]["label"], "Ballad Lane");
     EXPECT_EQ(index["pictures"]["title/playButton"]["label"], "Chơi ngay");
-    // A revival starts the song again from its beginning, and the panel says so.
+    // A revival starts the song again from its beginning, and the panel says so (in its own
+    // words: the button under it already reads "Hát lại từ đầu").
     const std::string revival = index["pictures"]["panel/replay"]["label"].get<std::string>();
-    EXPECT_NE(revival.find("hát lại từ đầu"), std::string::npos) << revival;
+    EXPECT_NE(revival.find("bắt đầu lại"), std::string::npos) << revival;
+    EXPECT_EQ(revival.find("hát lại từ đầu"), std::string::npos) << revival;
     EXPECT_EQ(revival.find("hát tiếp"), std::string::npos) << revival;
     for (const char* n : {"title/boot", "title/loadBarBack", "title/loadBarFill", "panel/pause", "panel/replay",
                           "panel/gameOver", "fx/spark", "tap/line"})
@@ -127,4 +129,25 @@ TEST(RoundArt, AMissingDrawingFailsAndLeavesNoIndex) {
     fs::remove(art.path() / "round/box.svg");
     EXPECT_NE(runRoundArt(art.path(), out.path()), 0);
     EXPECT_FALSE(fs::exists(out.path() / "art/round/index.json"));
+}
+
+// The opponent's boxes share the lanes but must not look like something to tap: a hollow ring
+// (much less ink than the player's solid box) in muted colours, and no arrow.
+TEST(RoundArt, OpponentBoxesLookHollowBesideThePlayersSolidOnes) {
+    json index = roundIndex();
+    auto coverage = [&](int lane) {
+        auto picture = engine::loadPng(
+            (assetsDir() / (index["pictures"]["box/icon_" + std::to_string(lane)]["path"].get<std::string>() + ".png")).string());
+        EXPECT_TRUE(picture.has_value());
+        if (!picture) return 0.0;
+        double ink = 0;
+        for (size_t i = 3; i < picture->rgba.size(); i += 4) ink += picture->rgba[i] / 255.0;
+        return ink / (picture->rgba.size() / 4);
+    };
+    for (int lane = 0; lane < 4; ++lane) {
+        SCOPED_TRACE(lane);
+        double player = coverage(lane), opponent = coverage(lane + 4);
+        EXPECT_GT(player, 0.5);
+        EXPECT_LT(opponent, 0.75 * player);
+    }
 }

@@ -98,7 +98,7 @@ void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent) {
 
     GameObject* logo = uiChild(group, "Logo");
     rectOf(logo)->setSizeDelta({900.f, 420.f});
-    rectOf(logo)->setAnchoredPosition({0.f, 300.f});
+    rectOf(logo)->setAnchoredPosition({0.f, 380.f});  // where the title has it, so a fade from it does not jump
     auto* logoImage = logo->addComponent<ui::Image>();
     logoImage->sprite = titleArt("logo");
     logoImage->color = logoImage->sprite ? Color::white() : Color(0, 0, 0, 0);
@@ -107,7 +107,7 @@ void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent) {
 
     GameObject* line = uiChild(group, "LoadingLine");
     rectOf(line)->setSizeDelta({900.f, 100.f});
-    rectOf(line)->setAnchoredPosition({0.f, -430.f});
+    rectOf(line)->setAnchoredPosition({0.f, -600.f});  // under the backdrop's string of lights
     auto* text = line->addComponent<ui::Text>();
     text->text = kLoadingLine;
     text->fontSize = 56.f;
@@ -116,7 +116,7 @@ void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent) {
     text->raycastTarget = false;
 
     percent->transform()->setParent(group->transform(), false);
-    rectOf(percent->gameObject())->setAnchoredPosition({0.f, -540.f});
+    rectOf(percent->gameObject())->setAnchoredPosition({0.f, -700.f});
 }
 
 GameObject* makeAlphaLoading() {

@@ -105,9 +105,22 @@ GameObject* panelScreen(GameObject* root, const std::string& name, float dim, co
     return screen;
 }
 
-ui::Button* panelButton(GameObject* screen, const std::string& name, const std::string& text, int row, Color fill) {
+// A panel's button: its drawn face with the words in the face's ink, or a flat fill with white
+// words when the content has no face.
+ui::Button* panelButton(GameObject* screen, const std::string& name, const std::string& text, int row, Color fill,
+                        const std::shared_ptr<Sprite>& face = nullptr) {
     GameObject* box = screen->transform()->find("Panel")->gameObject();
-    return button(box, name, text, kPanelButton, {0.f, kPanelButtonY[row]}, fill);
+    ui::Button* b = button(box, name, text, kPanelButton, {0.f, kPanelButtonY[row]}, fill, face);
+    if (face) {
+        if (auto* img = b->gameObject()->getComponent<ui::Image>()) img->preserveAspect = false;
+        for (auto* t : b->gameObject()->getComponentsInChildren<ui::Text>(true)) {
+            t->color = ink(palette::kInk);
+            t->fontStyle = ui::FontStyle::Bold;
+            // Centred on the face, above its drop shadow.
+            rectOf(t->gameObject())->setAnchoredPosition({0.f, 6.f});
+        }
+    }
+    return b;
 }
 
 std::shared_ptr<Sprite> optionalSprite(const std::string& path) {
@@ -129,6 +142,10 @@ RoundHudArt loadRoundHudArt() {
     art.pausePanel = optionalSprite("art/round/pause_panel");
     art.replayPanel = optionalSprite("art/round/replay_panel");
     art.gameOverPanel = optionalSprite("art/round/game_over_panel");
+    art.resumeFace = optionalSprite("art/round/button/panel_resume");
+    art.exitFace = optionalSprite("art/round/button/panel_exit");
+    art.reviveFace = optionalSprite("art/round/button/panel_revive");
+    art.giveUpFace = optionalSprite("art/round/button/panel_giveUp");
     static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
     for (int k = 0; k < 4; ++k) art.judgement[k] = optionalSprite(std::string("art/judgement/") + ratings[k]);
     return art;
@@ -207,25 +224,28 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     // buttons under its title and subtitle.
     GameObject* pause = panelScreen(root, "PauseScreen", 0.6f, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f},
                                     RoundHudTexts::kPauseTitle, RoundHudTexts::kPauseSub);
-    hud.resumeButton = panelButton(pause, RoundHudNames::kResume, RoundHudTexts::kResume, 0, ink(palette::kResumeFill));
-    hud.exitButton = panelButton(pause, RoundHudNames::kExit, RoundHudTexts::kExit, 1, ink(palette::kExitFill));
+    hud.resumeButton = panelButton(pause, RoundHudNames::kResume, RoundHudTexts::kResume, 0, ink(palette::kResumeFill),
+                                   art.resumeFace);
+    hud.exitButton = panelButton(pause, RoundHudNames::kExit, RoundHudTexts::kExit, 1, ink(palette::kExitFill), art.exitFace);
     hud.pauseScreen = pause;
     ui->gPauseScreen = pause;
 
     // Replay screen: the revival offer after a death.
     GameObject* replay = panelScreen(root, "ReplayScreen", 0.7f, art.replayPanel, Color{0.2f, 0.1f, 0.16f, 0.95f},
                                      RoundHudTexts::kReplayTitle, RoundHudTexts::kReplaySub);
-    hud.reviveButton = panelButton(replay, RoundHudNames::kRevive, RoundHudTexts::kRevive, 0, ink(palette::kReviveFill));
-    hud.giveUpButton = panelButton(replay, RoundHudNames::kGiveUp, RoundHudTexts::kGiveUp, 1, ink(palette::kGiveUpFill));
+    hud.reviveButton = panelButton(replay, RoundHudNames::kRevive, RoundHudTexts::kRevive, 0, ink(palette::kReviveFill),
+                                   art.reviveFace);
+    hud.giveUpButton = panelButton(replay, RoundHudNames::kGiveUp, RoundHudTexts::kGiveUp, 1, ink(palette::kGiveUpFill),
+                                   art.giveUpFace);
     ui->gReplayScreen = replay;
 
     // Game-over screen: the ways out once the revival is declined or lost.
     GameObject* over = panelScreen(root, "GameOverScreen", 0.7f, art.gameOverPanel, Color{0.14f, 0.1f, 0.18f, 0.95f},
                                    RoundHudTexts::kGameOverTitle, RoundHudTexts::kGameOverSub);
     hud.gameOverReplayButton = panelButton(over, RoundHudNames::kGameOverReplay, RoundHudTexts::kReplaySong, 0,
-                                           ink(palette::kResumeFill));
+                                           ink(palette::kResumeFill), art.resumeFace);
     hud.gameOverHomeButton = panelButton(over, RoundHudNames::kGameOverHome, RoundHudTexts::kExit, 1,
-                                         ink(palette::kExitFill));
+                                         ink(palette::kExitFill), art.exitFace);
     hud.gameOverScreen = over;
 
     // The buttons reach the GameUI through a weak handle: the scene may go first.

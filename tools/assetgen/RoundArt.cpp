@@ -80,7 +80,7 @@ std::string xmlText(const std::string& s) {
 
 // The drawings of one run, read once.
 struct Sources {
-    std::string box, line, lineEnd, tap, tapLine, spark, countdown, panel, button, pause, tutorial;
+    std::string box, line, lineEnd, tap, tapLine, spark, countdown, panel, button, panelButton, pause, tutorial;
     std::string boot, logo, loadbar, background, playButton;
 };
 
@@ -90,7 +90,7 @@ bool readSources(const fs::path& art, Sources& s, std::string& error) {
         {&s.lineEnd, "round/lineEnd.svg"}, {&s.tap, "round/tap.svg"},
         {&s.tapLine, "round/tapLine.svg"}, {&s.spark, "round/spark.svg"},
         {&s.countdown, "round/countdown.svg"}, {&s.panel, "round/panel.svg"},
-        {&s.button, "round/button.svg"},   {&s.pause, "round/pause.svg"},
+        {&s.button, "round/button.svg"},   {&s.panelButton, "round/panelButton.svg"},   {&s.pause, "round/pause.svg"},
         {&s.tutorial, "round/tutorial.svg"}, {&s.boot, "title/boot.svg"},
         {&s.logo, "title/logo.svg"},       {&s.loadbar, "title/loadbar.svg"},
         {&s.background, "title/background.svg"}, {&s.playButton, "title/playButton.svg"},
@@ -179,7 +179,7 @@ void addPanels(const Sources& src, std::vector<Picture>& out) {
     struct Panel { const char* name; const char* title; const char* sub; const char* deco; palette::PanelInk ink; };
     const Panel panels[3] = {
         {"pause", "Tạm dừng", "Nghỉ một chút rồi hát tiếp nhé", "deco_pause", palette::kPausePanel},
-        {"replay", "Hồi sinh?", "Xem quảng cáo ngắn, bài hát bắt đầu lại", "deco_heart", palette::kReplayPanel},
+        {"replay", "Hồi sinh?", "Xem quảng cáo, bài bắt đầu lại", "deco_heart", palette::kReplayPanel},
         {"gameOver", "Hết máu rồi!", "Thử lại lần nữa nhé", "deco_broken", palette::kGameOverPanel},
     };
     for (const Panel& p : panels) {
@@ -218,6 +218,15 @@ void addPanels(const Sources& src, std::vector<Picture>& out) {
                            0.5, b.label});
         }
     out.push_back({"button/pause", src.pause, 96, 96, 100, 0.5, 0.5, ""});
+    // Faces without a label for the round's panels: the HUD writes their words, in the face's ink.
+    struct PanelFace { const char* name; palette::Face face; };
+    for (const PanelFace& f : {PanelFace{"panel_resume", palette::kResumeFace}, PanelFace{"panel_exit", palette::kRetryFace},
+                               PanelFace{"panel_revive", palette::kReviveFace}, PanelFace{"panel_giveUp", palette::kSkipFace}}) {
+        std::string s = src.panelButton;
+        put(s, "@TOP@", f.face.top);
+        put(s, "@BOTTOM@", f.face.bottom);
+        out.push_back({std::string("button/") + f.name, s, 520, 140, 100, 0.5, 0.5, ""});
+    }
 }
 
 void addTutorial(const Sources& src, std::vector<Picture>& out) {

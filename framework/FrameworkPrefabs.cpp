@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "engine/gfx/Image.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -57,6 +59,66 @@ ui::Text* percentText(GameObject* parent) {
     return text;
 }
 
+// The title's picture by name when the build has it (none on a bare machine: the flat backdrop stays).
+std::shared_ptr<Sprite> titleArt(const std::string& name) {
+    if (!App::current() || !App::current()->service<Resources>()) return nullptr;
+    auto path = Resources::current().find("art/title/" + name, {".png"});
+    if (!path) return nullptr;
+    auto picture = loadPng(*path);
+    return picture ? Sprite::fromImage(std::make_shared<const Image>(std::move(*picture))) : nullptr;
+}
+
+// The overlay's art fades with its backdrop: the group under it follows the backdrop's alpha.
+class FollowBackdropAlpha : public Component {
+public:
+    Ref<ui::Image> backdrop;
+    Ref<ui::CanvasGroup> group;
+    void lateUpdate() override {
+        if (backdrop && group) group->alpha = backdrop->color.a;
+    }
+};
+
+// What a player sees while loading: the boot screen's evening backdrop, the logo and a line
+// saying what is happening, with the percent under it.
+constexpr const char* kLoadingLine = "Đang tải…";
+
+void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent) {
+    if (auto art = titleArt("boot")) {
+        backdrop->sprite = art;
+        backdrop->color = Color(1.f, 1.f, 1.f, backdrop->color.a);
+    }
+    GameObject* group = uiChild(parent, "LoadingArt");
+    rectOf(group)->stretchToParent();
+    auto* fade = group->addComponent<ui::CanvasGroup>();
+    fade->blocksRaycasts = false;
+    auto* follow = group->addComponent<FollowBackdropAlpha>();
+    follow->backdrop = backdrop;
+    follow->group = fade;
+    follow->lateUpdate();
+
+    GameObject* logo = uiChild(group, "Logo");
+    rectOf(logo)->setSizeDelta({900.f, 420.f});
+    rectOf(logo)->setAnchoredPosition({0.f, 380.f});  // where the title has it, so a fade from it does not jump
+    auto* logoImage = logo->addComponent<ui::Image>();
+    logoImage->sprite = titleArt("logo");
+    logoImage->color = logoImage->sprite ? Color::white() : Color(0, 0, 0, 0);
+    logoImage->preserveAspect = true;
+    logoImage->raycastTarget = false;
+
+    GameObject* line = uiChild(group, "LoadingLine");
+    rectOf(line)->setSizeDelta({900.f, 100.f});
+    rectOf(line)->setAnchoredPosition({0.f, -600.f});  // under the backdrop's string of lights
+    auto* text = line->addComponent<ui::Text>();
+    text->text = kLoadingLine;
+    text->fontSize = 56.f;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color::white();
+    text->raycastTarget = false;
+
+    percent->transform()->setParent(group->transform(), false);
+    rectOf(percent->gameObject())->setAnchoredPosition({0.f, -700.f});
+}
+
 GameObject* makeAlphaLoading() {
     GameObject* root = overlayRoot(AlphaLoading::kTemplate, kAlphaLoadingSortingOrder);
     auto* overlay = root->addComponent<AlphaLoading>();
@@ -64,6 +126,7 @@ GameObject* makeAlphaLoading() {
     bg->color.a = 0.f;
     overlay->bg = bg;
     overlay->loadingText = percentText(root);
+    addLoadingArt(root, bg, overlay->loadingText.get());
     return root;
 }
 
@@ -76,6 +139,7 @@ GameObject* makeSceneLoading() {
     overlay->bg = bg->gameObject();
     overlay->content = content;
     overlay->loadingText = percentText(content);
+    addLoadingArt(content, bg, overlay->loadingText.get());
     return root;
 }
 

@@ -94,17 +94,24 @@ std::shared_ptr<engine::Sprite> hudSprite(const char* path) {
     return lib ? lib->get(path) : nullptr;
 }
 
-// The tug-of-war bar across the top of the HUD: the player's colour under the fill that stands
-// for the missing health, the two faces riding on the divide.
+// The tug-of-war bar under the lanes, above the score line, where it crosses no face: the
+// player's colour under the fill that stands for the missing health, the two faces riding on the
+// divide. The bar is narrow enough that a face at either end stays on screen, and the faces sit
+// apart so they never overlap.
+constexpr engine::Vector2 kHealthBarSize{760.f, 56.f};
+constexpr float kHealthBarFromBottom = 250.f;
+constexpr float kHealthIconSize = 120.f;
+constexpr float kHealthIconOffset = 68.f;  // each face's centre from the divide
+
 HealthBar* buildHealthBar(engine::GameObject* hud) {
     using engine::ui::Image;
-    engine::RectTransform* bar = uiRect(hud, "HealthBar", {0.5f, 1.f}, {900.f, 72.f}, {0.f, -260.f});
+    engine::RectTransform* bar = uiRect(hud, "HealthBar", {0.5f, 0.f}, kHealthBarSize, {0.f, kHealthBarFromBottom});
     auto* back = bar->gameObject()->addComponent<Image>();
     back->sprite = hudSprite("art/hud/healthBar");
     back->color = back->sprite ? engine::Color::white() : engine::Color{0.3f, 0.85f, 0.4f};
     back->raycastTarget = false;
 
-    engine::RectTransform* fillRect = uiRect(bar->gameObject(), "Fill", {0.5f, 0.5f}, {900.f, 72.f}, {0, 0});
+    engine::RectTransform* fillRect = uiRect(bar->gameObject(), "Fill", {0.5f, 0.5f}, kHealthBarSize, {0, 0});
     auto* fill = fillRect->gameObject()->addComponent<Image>();
     fill->sprite = hudSprite("art/hud/healthBarFill");
     fill->color = engine::Color{0.9f, 0.3f, 0.35f};
@@ -114,14 +121,15 @@ HealthBar* buildHealthBar(engine::GameObject* hud) {
     fill->fillAmount = 0.5f;
     fill->raycastTarget = false;
 
-    engine::RectTransform* sliderRect = uiRect(bar->gameObject(), "IconSlider", {0.5f, 0.5f}, {900.f, 72.f}, {0, 0});
+    engine::RectTransform* sliderRect = uiRect(bar->gameObject(), "IconSlider", {0.5f, 0.5f}, kHealthBarSize, {0, 0});
     auto* slider = sliderRect->gameObject()->addComponent<engine::ui::Slider>();
     slider->interactable = false;
     slider->direction = engine::ui::Slider::Direction::RightToLeft;
     engine::RectTransform* handle = uiRect(sliderRect->gameObject(), "Handle", {0.5f, 0.5f}, {0.f, 0.f}, {0, 0});
     slider->handleRect = handle;
-    engine::RectTransform* op = uiRect(handle->gameObject(), "OpIcon", {0.5f, 0.5f}, {140.f, 140.f}, {-62.f, 0});
-    engine::RectTransform* me = uiRect(handle->gameObject(), "MyIcon", {0.5f, 0.5f}, {140.f, 140.f}, {62.f, 0});
+    const engine::Vector2 iconSize{kHealthIconSize, kHealthIconSize};
+    engine::RectTransform* op = uiRect(handle->gameObject(), "OpIcon", {0.5f, 0.5f}, iconSize, {-kHealthIconOffset, 0});
+    engine::RectTransform* me = uiRect(handle->gameObject(), "MyIcon", {0.5f, 0.5f}, iconSize, {kHealthIconOffset, 0});
     auto* opIcon = op->gameObject()->addComponent<Image>();
     auto* myIcon = me->gameObject()->addComponent<Image>();
     for (Image* icon : {opIcon, myIcon}) {

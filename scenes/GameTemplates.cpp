@@ -175,6 +175,10 @@ RoundArt RoundArt::load() {
     art.replayPanel = r.sprite(Json("art/round/panel/replay"));
     art.gameOverPanel = r.sprite(Json("art/round/panel/gameOver"));
     art.pauseButton = r.sprite(Json("art/round/button/pause"));
+    art.resumeFace = r.sprite(Json("art/round/button/panel_resume"));
+    art.exitFace = r.sprite(Json("art/round/button/panel_exit"));
+    art.reviveFace = r.sprite(Json("art/round/button/panel_revive"));
+    art.giveUpFace = r.sprite(Json("art/round/button/panel_giveUp"));
     if (auto colors = engine::Resources::current().loadText("art/round/laneColors.json")) {
         if (auto j = engine::json::parse(*colors, "art/round/laneColors.json"); j && j->is_object())
             if (auto it = j->find("colorLane"); it != j->end() && it->is_array())
@@ -194,6 +198,10 @@ RoundHudArt RoundArt::hudArt() const {
     hud.pausePanel = pausePanel;
     hud.replayPanel = replayPanel;
     hud.gameOverPanel = gameOverPanel;
+    hud.resumeFace = resumeFace;
+    hud.exitFace = exitFace;
+    hud.reviveFace = reviveFace;
+    hud.giveUpFace = giveUpFace;
     static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
     for (size_t k = 0; k < 4; ++k) hud.judgement[k] = plain(std::string("art/judgement/") + ratings[k]);
     return hud;

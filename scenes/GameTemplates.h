@@ -26,6 +26,7 @@ struct RoundArt {
     std::vector<std::string> tutorialCaptions;
     std::vector<engine::Color> laneColors;
     std::shared_ptr<engine::Sprite> pausePanel, replayPanel, gameOverPanel, pauseButton;
+    std::shared_ptr<engine::Sprite> resumeFace, exitFace, reviveFace, giveUpFace;
 
     // Read once per run from the current resources.
     static const RoundArt& current();

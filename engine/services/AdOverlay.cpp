@@ -9,6 +9,7 @@
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Resources.h"
+#include "engine/services/HouseAd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -83,20 +84,36 @@ AdOverlay* AdOverlay::open(Options options) {
     back->color = Color::rgb255(24, 20, 48);
     back->raycastTarget = true;  // nothing under an advertisement can be pressed
 
-    label(child(panel, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {1000, 160}), "Quảng cáo", 96.f,
-          Color::white());
-    label(child(panel, "Network", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1000, 80}),
-          options.network + " · " + options.kind, 44.f, Color::rgb255(200, 200, 230));
+    // A house ad for one of our songs: the singer's picture, the song, a line and a button that
+    // looks like the call to play; the small tag says it is an advertisement.
+    const HouseAd ad = HouseAd::next();
+    GameObject* tag = child(panel, "Tag", {0, 1}, {0, 1}, {150, -110}, {220, 72});
+    tag->addComponent<ui::Image>()->color = Color::rgb255(255, 201, 77);
+    label(child(tag, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Quảng cáo", 34.f, Color::rgb255(43, 29, 46));
+    GameObject* picture = child(panel, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360}, {400, 400});
+    auto* pictureImage = picture->addComponent<ui::Image>();
+    pictureImage->sprite = ad.picture;
+    pictureImage->preserveAspect = true;
+    pictureImage->raycastTarget = false;
+    if (!ad.picture) pictureImage->color = Color(0, 0, 0, 0);
+    label(child(panel, "Headline", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1000, 140}), ad.headline, 96.f, Color::white());
+    label(child(panel, "Line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {1000, 80}), ad.line, 44.f,
+          Color::rgb255(220, 215, 240));
+    GameObject* action = child(panel, "Action", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {560, 150});
+    auto* actionImage = action->addComponent<ui::Image>();
+    actionImage->color = Color::rgb255(255, 201, 77);
+    actionImage->raycastTarget = false;
+    label(child(action, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}), ad.action, 60.f, Color::rgb255(43, 29, 46));
 
     auto* overlay = root->addComponent<AdOverlay>();
     if (options.rewarded)
         overlay->countdownText_ =
-            label(child(panel, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {1000, 90}), "", 48.f,
+            label(child(panel, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {1000, 90}), "", 48.f,
                   Color::rgb255(255, 220, 120));
 
     GameObject* buttonGo = child(panel, "CloseButton", {1, 1}, {1, 1}, {-120, -120}, {200, 120});
     auto* buttonImage = buttonGo->addComponent<ui::Image>();
-    buttonImage->color = Color::rgb255(230, 60, 80);
+    buttonImage->color = Color::rgb255(190, 40, 60);  // white on it reads at 5.9:1
     auto* button = buttonGo->addComponent<ui::Button>();
     button->targetGraphic = buttonImage;
     label(child(buttonGo, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Đóng", 44.f, Color::white());

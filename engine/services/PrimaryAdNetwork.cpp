@@ -1,5 +1,7 @@
 #include "engine/services/PrimaryAdNetwork.h"
 
+#include "engine/services/HouseAd.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,16 +92,41 @@ void PrimaryAdNetwork::Banner::buildView() {
     auto* back = strip->addComponent<ui::Image>();
     back->color = Color::rgb255(250, 240, 200);
     back->raycastTarget = false;
-    GameObject* labelGo = GameObject::createWith<RectTransform>("Text");
-    auto* lrt = static_cast<RectTransform*>(labelGo->transform());
-    lrt->setParent(strip->transform(), false);
-    lrt->stretchToParent();
-    auto* text = labelGo->addComponent<ui::Text>();
-    text->text = "Quảng cáo · banner";
+    // A house ad strip: the singer's face, the song and a tag saying it is an advertisement.
+    const HouseAd ad = HouseAd::next();
+    auto part = [&](const char* name, Vector2 anchor, Vector2 pivot, Vector2 pos, Vector2 size) {
+        GameObject* go = GameObject::createWith<RectTransform>(name);
+        auto* r = static_cast<RectTransform*>(go->transform());
+        r->setParent(strip->transform(), false);
+        r->setAnchors(anchor, anchor);
+        r->setPivot(pivot);
+        r->setSizeDelta(size);
+        r->setAnchoredPosition(pos);
+        return go;
+    };
+    const float h = static_cast<float>(1080.0 * ratio);
+    auto* face = part("Picture", {0, 0.5f}, {0, 0.5f}, {24, 0}, {h - 16, h - 16})->addComponent<ui::Image>();
+    face->sprite = ad.picture;
+    face->preserveAspect = true;
+    face->raycastTarget = false;
+    if (!ad.picture) face->color = Color(0, 0, 0, 0);
+    auto* text = part("Text", {0, 0.5f}, {0, 0.5f}, {h + 24, 0}, {1080 - h - 260, h})->addComponent<ui::Text>();
+    text->text = ad.headline + " · " + ad.action + "!";
     text->fontSize = 40.f;
-    text->alignment = TextAnchor::MiddleCenter;
+    text->alignment = TextAnchor::MiddleLeft;
     text->color = Color::rgb255(60, 50, 30);
     text->raycastTarget = false;
+    GameObject* tagGo = part("Tag", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {200, 56});
+    tagGo->addComponent<ui::Image>()->color = Color::rgb255(255, 201, 77);
+    GameObject* tagText = GameObject::createWith<RectTransform>("Text");
+    static_cast<RectTransform*>(tagText->transform())->setParent(tagGo->transform(), false);
+    static_cast<RectTransform*>(tagText->transform())->stretchToParent();
+    auto* tag = tagText->addComponent<ui::Text>();
+    tag->text = "Quảng cáo";
+    tag->fontSize = 30.f;
+    tag->alignment = TextAnchor::MiddleCenter;
+    tag->color = Color::rgb255(43, 29, 46);
+    tag->raycastTarget = false;
     view_ = root;
     root->setActive(visible_);
 }

@@ -139,6 +139,7 @@ void Dialog::Skip() {
         if (voiceLoop_) voiceLoop_->kill(false);
         if (typing_) typing_->kill(true);
         if (dialogText) engine::doKill(dialogText.get(), true);
+        showHint(true);
         return;
     }
     for (;;) {
@@ -167,6 +168,11 @@ void Dialog::showLine(const std::string& speaker, const std::string& spoken) {
     speaker_ = speaker;
     const bool isPlayer = speaker == kPlayerSpeaker;
     const uint64_t serial = ++lineSerial_;
+    if (engine::ui::Text* name = speakerText.get()) {
+        auto known = speakerNames.find(speaker);
+        name->text = known != speakerNames.end() ? known->second : speaker;
+    }
+    showHint(false);
 
     if (isUseCustomCharacter) {
         for (auto& portrait : listCustomPlayer) {
@@ -213,6 +219,7 @@ void Dialog::showLine(const std::string& speaker, const std::string& spoken) {
     } else {
         typing_.reset();
         if (label) label->text = typed.full;
+        showHint(true);
     }
 
     ClipPtr voice = isPlayer ? myPlayerSound : opPlayerSound;
@@ -258,6 +265,11 @@ void Dialog::typingDone() {
     if (voiceLoop_) voiceLoop_->kill(false);
     voiceLoop_.reset();
     stopMouths();
+    showHint(true);
+}
+
+void Dialog::showHint(bool shown) {
+    if (engine::GameObject* hint = continueHint.get()) hint->setActive(shown);
 }
 
 void Dialog::stopMouths() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,12 @@ public:
     std::vector<std::string> lines;
     int lineIndex = -1;
     std::function<void()> onFinished;
+    // Who speaks the line, by the name the player knows ("player" and the stage's characters
+    // map to their display names; an unknown speaker shows as written).
+    engine::Ref<engine::ui::Text> speakerText;
+    std::map<std::string, std::string> speakerNames;
+    // Shown once a line has finished typing, so the player knows a tap goes on.
+    engine::Ref<engine::GameObject> continueHint;
 
     void Load(const std::string& path, std::function<void()> callback = nullptr) override;
     void Skip();
@@ -67,6 +74,7 @@ private:
     void startVoice(ClipPtr clip);
     void typingDone();
     void stopMouths();
+    void showHint(bool shown);
 
     engine::TweenPtr typing_;
     engine::TweenPtr voiceLoop_;

@@ -1,10 +1,14 @@
 #include "round/hud/DialogBuilder.h"
 
+#include "engine/io/Json.h"
+#include "engine/io/Resources.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Palette.h"
 #include "round/hud/Dialog.h"
 #include "round/stage/IStageIcons.h"
 
@@ -13,6 +17,11 @@ using namespace engine;
 namespace {
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+Color ink(const char* hex) {
+    const palette::Rgb c = palette::rgb(hex);
+    return Color::rgb255(c.r, c.g, c.b);
+}
 
 GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 position,
                     Vector2 size) {
@@ -42,6 +51,23 @@ GameObject* portrait(GameObject* root, const std::string& name, float x, Vector2
     return frame;
 }
 
+// The names a player knows the speakers by: the dialogue texts name characters in lower case
+// and the player as "player"; a missing roster leaves the keys as they are written.
+std::map<std::string, std::string> speakerNames() {
+    std::map<std::string, std::string> names;
+    if (!App::current() || !App::current()->service<Resources>()) return names;
+    auto text = Resources::current().loadText("art/roster", {".json"});
+    auto doc = text ? json::parse(*text, "the character roster") : std::nullopt;
+    if (!doc || !doc->contains("characters") || !(*doc)["characters"].is_array()) return names;
+    for (const Json& c : (*doc)["characters"]) {
+        const std::string name = json::getString(c, "name"), shown = json::getString(c, "displayName");
+        if (name.empty() || shown.empty()) continue;
+        names[unicode::toLower(name)] = shown;
+        if (name == "hero") names["player"] = shown;
+    }
+    return names;
+}
+
 }  // namespace
 
 GameObject* buildDialogBox(const IStageIcons* icons, int sortingOrder) {
@@ -65,18 +91,42 @@ GameObject* buildDialogBox(const IStageIcons* icons, int sortingOrder) {
     rectOf(dialog->opPlayer.get())->setAnchoredPosition({40.f, 640.f});
     rectOf(dialog->myPlayer.get())->setAnchoredPosition({-40.f, 640.f});
 
+    // Opaque, so the lanes under it do not show through the words.
     GameObject* panel = uiChild(root, DialogBoxNames::kPanel, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, {1000.f, 500.f});
     auto* panelImage = panel->addComponent<ui::Image>();
-    panelImage->color = Color::rgb255(255, 250, 240, 240);
+    panelImage->color = ink(palette::kDialogPanel);
     panelImage->raycastTarget = true;  // the box's collider: a tap here advances
 
-    GameObject* label = uiChild(panel, DialogBoxNames::kText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {920.f, 420.f});
+    GameObject* tag = uiChild(panel, DialogBoxNames::kSpeaker, {0.f, 1.f}, {0.f, 1.f}, {40.f, -20.f}, {440.f, 96.f});
+    auto* tagImage = tag->addComponent<ui::Image>();
+    tagImage->color = ink(palette::kSpeakerTag);
+    tagImage->raycastTarget = false;
+    GameObject* tagLabel = uiChild(tag, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {400.f, 90.f});
+    auto* name = tagLabel->addComponent<ui::Text>();
+    name->fontSize = 48.f;
+    name->color = Color::white();
+    name->alignment = TextAnchor::MiddleCenter;
+    name->raycastTarget = false;
+    dialog->speakerText = name;
+    dialog->speakerNames = speakerNames();
+
+    GameObject* label = uiChild(panel, DialogBoxNames::kText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -20.f}, {920.f, 280.f});
     auto* text = label->addComponent<ui::Text>();
     text->fontSize = 52.f;
-    text->color = Color::rgb255(60, 40, 30);
+    text->color = ink(palette::kDialogText);
     text->alignment = TextAnchor::UpperLeft;
     text->raycastTarget = false;
     dialog->dialogText = text;
+
+    GameObject* hint = uiChild(panel, DialogBoxNames::kHint, {1.f, 0.f}, {1.f, 0.f}, {-36.f, 24.f}, {560.f, 64.f});
+    auto* hintText = hint->addComponent<ui::Text>();
+    hintText->text = std::string(DialogBoxTexts::kContinue) + " »";
+    hintText->fontSize = 38.f;
+    hintText->color = ink(palette::kDialogHint);
+    hintText->alignment = TextAnchor::MiddleRight;
+    hintText->raycastTarget = false;
+    hint->setActive(false);
+    dialog->continueHint = hint;
 
     root->setActive(false);
     return root;

@@ -1,5 +1,7 @@
 #include "round/hud/RoundHudBuilder.h"
 
+#include <cmath>
+
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Palette.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/ImageAnimate.h"
 #include "engine/gfx/ParticleBurst.h"
@@ -24,6 +27,11 @@ namespace {
 constexpr int kHudSortingOrder = 10;
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+Color ink(const char* hex, float alpha = 1.f) {
+    const palette::Rgb c = palette::rgb(hex);
+    return Color::rgb255(c.r, c.g, c.b, static_cast<int>(std::lround(alpha * 255)));
+}
 
 GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 size = {0, 0}, Vector2 pos = {0, 0},
                     Vector2 anchor = {0.5f, 0.5f}) {
@@ -98,9 +106,22 @@ GameObject* panelScreen(GameObject* root, const std::string& name, float dim, co
     return screen;
 }
 
-ui::Button* panelButton(GameObject* screen, const std::string& name, const std::string& text, int row, Color fill) {
+// A panel's button: its drawn face with the words in the face's ink, or a flat fill with white
+// words when the content has no face.
+ui::Button* panelButton(GameObject* screen, const std::string& name, const std::string& text, int row, Color fill,
+                        const std::shared_ptr<Sprite>& face = nullptr) {
     GameObject* box = screen->transform()->find("Panel")->gameObject();
-    return button(box, name, text, kPanelButton, {0.f, kPanelButtonY[row]}, fill);
+    ui::Button* b = button(box, name, text, kPanelButton, {0.f, kPanelButtonY[row]}, fill, face);
+    if (face) {
+        if (auto* img = b->gameObject()->getComponent<ui::Image>()) img->preserveAspect = false;
+        for (auto* t : b->gameObject()->getComponentsInChildren<ui::Text>(true)) {
+            t->color = ink(palette::kInk);
+            t->fontStyle = ui::FontStyle::Bold;
+            // Centred on the face, above its drop shadow.
+            rectOf(t->gameObject())->setAnchoredPosition({0.f, 6.f});
+        }
+    }
+    return b;
 }
 
 std::shared_ptr<Sprite> optionalSprite(const std::string& path) {
@@ -122,6 +143,10 @@ RoundHudArt loadRoundHudArt() {
     art.pausePanel = optionalSprite("art/round/pause_panel");
     art.replayPanel = optionalSprite("art/round/replay_panel");
     art.gameOverPanel = optionalSprite("art/round/game_over_panel");
+    art.resumeFace = optionalSprite("art/round/button/panel_resume");
+    art.exitFace = optionalSprite("art/round/button/panel_exit");
+    art.reviveFace = optionalSprite("art/round/button/panel_revive");
+    art.giveUpFace = optionalSprite("art/round/button/panel_giveUp");
     static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
     for (int k = 0; k < 4; ++k) art.judgement[k] = optionalSprite(std::string("art/judgement/") + ratings[k]);
     return art;
@@ -141,7 +166,9 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     hud.root = root;
     hud.gameUI = ui;
 
-    // Score line along the bottom.
+    // Score line along the bottom, on a plate of its own so no stage washes it out.
+    GameObject* plate = uiChild(root, "ScorePlate", {1080.f, 130.f}, {0.f, 65.f}, {0.5f, 0.f});
+    picture(plate, nullptr, ink(palette::kScorePlate, palette::kScorePlateAlpha))->raycastTarget = false;
     hud.scoreLine = label(root, "textInfo", "", 36.f, {1040.f, 110.f}, {0.f, 70.f}, {0.5f, 0.f});
     hud.scoreLine->color = Color::white();
     ui->textInfo = hud.scoreLine;
@@ -187,36 +214,40 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     countPanel->setActive(false);
     ui->gStartGameCountDown = countPanel;
 
-    // The three screens dim the round and block touches under it; each holds a panel with two
-    // buttons under its title and subtitle.
-    GameObject* pause = panelScreen(root, "PauseScreen", 0.6f, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f},
-                                    RoundHudTexts::kPauseTitle, RoundHudTexts::kPauseSub);
-    hud.resumeButton = panelButton(pause, RoundHudNames::kResume, RoundHudTexts::kResume, 0, Color{0.25f, 0.7f, 0.35f});
-    hud.exitButton = panelButton(pause, RoundHudNames::kExit, RoundHudTexts::kExit, 1, Color{0.75f, 0.3f, 0.3f});
-    hud.pauseScreen = pause;
-    ui->gPauseScreen = pause;
-
-    // Pause button in the top right corner.
-    GameObject* pauseBtnObj = uiChild(root, RoundHudNames::kPause, {130.f, 130.f}, {-90.f, -110.f}, {1.f, 1.f});
+    // Pause button in the top right corner, above the singers' heads; made before the screens so
+    // their dim covers it.
+    GameObject* pauseBtnObj = uiChild(root, RoundHudNames::kPause, {130.f, 130.f}, {-90.f, -85.f}, {1.f, 1.f});
     auto* pauseImg = picture(pauseBtnObj, art.pauseButton, Color{1.f, 1.f, 1.f, 0.85f});
     hud.pauseButton = pauseBtnObj->addComponent<ui::Button>();
     hud.pauseButton->targetGraphic = pauseImg;
     if (!art.pauseButton) label(pauseBtnObj, "Text", "II", 64.f, {130.f, 130.f}, {0, 0})->color = Color::black();
 
+    // The three screens dim the round and block touches under it; each holds a panel with two
+    // buttons under its title and subtitle.
+    GameObject* pause = panelScreen(root, "PauseScreen", 0.6f, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f},
+                                    RoundHudTexts::kPauseTitle, RoundHudTexts::kPauseSub);
+    hud.resumeButton = panelButton(pause, RoundHudNames::kResume, RoundHudTexts::kResume, 0, ink(palette::kResumeFill),
+                                   art.resumeFace);
+    hud.exitButton = panelButton(pause, RoundHudNames::kExit, RoundHudTexts::kExit, 1, ink(palette::kExitFill), art.exitFace);
+    hud.pauseScreen = pause;
+    ui->gPauseScreen = pause;
+
     // Replay screen: the revival offer after a death.
     GameObject* replay = panelScreen(root, "ReplayScreen", 0.7f, art.replayPanel, Color{0.2f, 0.1f, 0.16f, 0.95f},
                                      RoundHudTexts::kReplayTitle, RoundHudTexts::kReplaySub);
-    hud.reviveButton = panelButton(replay, RoundHudNames::kRevive, RoundHudTexts::kRevive, 0, Color{0.95f, 0.65f, 0.15f});
-    hud.giveUpButton = panelButton(replay, RoundHudNames::kGiveUp, RoundHudTexts::kGiveUp, 1, Color{0.45f, 0.45f, 0.5f});
+    hud.reviveButton = panelButton(replay, RoundHudNames::kRevive, RoundHudTexts::kRevive, 0, ink(palette::kReviveFill),
+                                   art.reviveFace);
+    hud.giveUpButton = panelButton(replay, RoundHudNames::kGiveUp, RoundHudTexts::kGiveUp, 1, ink(palette::kGiveUpFill),
+                                   art.giveUpFace);
     ui->gReplayScreen = replay;
 
     // Game-over screen: the ways out once the revival is declined or lost.
     GameObject* over = panelScreen(root, "GameOverScreen", 0.7f, art.gameOverPanel, Color{0.14f, 0.1f, 0.18f, 0.95f},
                                    RoundHudTexts::kGameOverTitle, RoundHudTexts::kGameOverSub);
     hud.gameOverReplayButton = panelButton(over, RoundHudNames::kGameOverReplay, RoundHudTexts::kReplaySong, 0,
-                                           Color{0.25f, 0.7f, 0.35f});
+                                           ink(palette::kResumeFill), art.resumeFace);
     hud.gameOverHomeButton = panelButton(over, RoundHudNames::kGameOverHome, RoundHudTexts::kExit, 1,
-                                         Color{0.75f, 0.3f, 0.3f});
+                                         ink(palette::kExitFill), art.exitFace);
     hud.gameOverScreen = over;
 
     // The buttons reach the GameUI through a weak handle: the scene may go first.
@@ -292,7 +323,7 @@ Tutorial* buildTutorial(GameObject* parent, const std::vector<std::shared_ptr<Sp
     img->raycastTarget = false;
     auto* caption = label(panel, "Caption", captions.empty() ? "" : captions.front(), 48.f, {960.f, 200.f},
                           {0.f, -520.f});
-    auto* next = button(panel, "NextButton", "Tiếp theo", {480.f, 130.f}, {0.f, -720.f}, Color{0.25f, 0.6f, 0.9f});
+    auto* next = button(panel, "NextButton", "Tiếp theo", {480.f, 130.f}, {0.f, -720.f}, ink(palette::kNextFill));
     auto* tutorial = panel->addComponent<Tutorial>();
     tutorial->sprites = pages;
     tutorial->descriptions = captions;

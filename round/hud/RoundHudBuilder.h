@@ -26,6 +26,8 @@ struct RoundHudArt {
     std::shared_ptr<engine::Sprite> pausePanel;
     std::shared_ptr<engine::Sprite> replayPanel;
     std::shared_ptr<engine::Sprite> gameOverPanel;
+    // The panels' button faces (no words of their own): go on, leave, revive, give up.
+    std::shared_ptr<engine::Sprite> resumeFace, exitFace, reviveFace, giveUpFace;
     // PERFECT, GOOD, COOL, BAD.
     std::array<std::shared_ptr<engine::Sprite>, 4> judgement;
 };
@@ -60,7 +62,7 @@ inline constexpr const char* kResume = "Chơi tiếp";
 inline constexpr const char* kExit = "Về trang chủ";
 // A revival starts the song again from its beginning; the screen says so.
 inline constexpr const char* kReplayTitle = "Hồi sinh?";
-inline constexpr const char* kReplaySub = "Xem quảng cáo để hát lại từ đầu";
+inline constexpr const char* kReplaySub = "Xem quảng cáo, bài bắt đầu lại";
 inline constexpr const char* kRevive = "Hát lại từ đầu";
 inline constexpr const char* kGiveUp = "Chịu thua";
 inline constexpr const char* kGameOverTitle = "Hết máu rồi!";

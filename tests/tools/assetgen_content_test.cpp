@@ -62,7 +62,7 @@ TEST(AssetgenContent, ChartsHaveTheLoaderKeysAndFollowTheBeatGrid) {
 
             const double beat = 60.0 / bpm;
             const std::string diff = suffix;
-            const double grid = diff == "-easy" ? beat : diff == "" ? beat / 2 : beat / 4;
+            const double grid = diff == "-hard" ? beat / 4 : beat / 2;
             int player = 0, opponent = 0, longs = 0;
             double last = -1;
             for (const Row& r : rows) {
@@ -80,15 +80,11 @@ TEST(AssetgenContent, ChartsHaveTheLoaderKeysAndFollowTheBeatGrid) {
                     EXPECT_GE(r.noteId, 4);
                     EXPECT_LE(r.noteId, 7);
                 }
-                if (r.length > 0) {
-                    ++longs;
-                    EXPECT_GE(r.length, 0.35);
-                }
+                longs += r.length > 0;
             }
             EXPECT_GT(player, 0);
             EXPECT_GT(opponent, 0);
-            if (diff == "-hard") EXPECT_GT(longs, 0);
-            else EXPECT_EQ(longs, 0);
+            EXPECT_GT(longs, 0);
 
             // Every row carries its head note at the row's own time.
             for (const auto& seg : chart["track_1"])

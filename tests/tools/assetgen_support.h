@@ -25,7 +25,7 @@ inline std::string readFile(const std::filesystem::path& p) {
 }
 
 struct CatalogueSong {
-    std::string id, base;
+    std::string id, base, songName;
     bool hasVocal = true;
 };
 
@@ -38,6 +38,7 @@ inline std::vector<CatalogueSong> catalogue() {
         std::string fileId = s.value("fileId", std::string());
         c.base = fileId.empty() ? c.id : fileId;
         c.hasVocal = s.value("hasVocal", true);
+        c.songName = s.value("songName", std::string());
         out.push_back(c);
     }
     return out;

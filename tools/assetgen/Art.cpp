@@ -24,6 +24,10 @@ namespace {
 
 // Every figure is drawn on the same skeleton in a 320 x 400 box, so one set of poses fits all.
 constexpr int kFigW = 320, kFigH = 400;
+// Where the two singers stand on a stage, and how far the view leans towards the one singing:
+// the lean stops short of the singer's own place so the other stays in view.
+constexpr double kSingerX = 1.4, kSingerY = 2.6, kSingerScale = 0.75;
+constexpr double kFocusLean = 1.4;
 constexpr double kFootX = 160, kFootY = 392, kHipX = 160, kHipY = 290, kNeckX = 160, kNeckY = 178;
 constexpr double kShoulderLX = 122, kShoulderRX = 198, kShoulderY = 198;
 constexpr double kElbowLX = 116, kElbowRX = 204, kElbowY = 250;
@@ -281,7 +285,7 @@ bool buildCharacter(const json& desc, const fs::path& artDir, const fs::path& ou
         {"pivot", {0.5, 0.5}},
         {"size", {kFigW, kFigH}},
         {"foot", {(kFootX - kFigW / 2.0) / kPixelsPerUnit, (kFigH / 2.0 - kFootY) / kPixelsPerUnit}},
-        {"offsetShowCam", 1.0},
+        {"offsetShowCam", kFocusLean},
         {"colorChangeWhenMiss", {85, 40, 193, 255}},
         {"directions", dirs},
     };
@@ -406,17 +410,20 @@ json stageFor(const json& song, const json& week, const json& props) {
     json objects = json::array();
     objects.push_back({{"name", "background"}, {"sprite", "art/stages/week" + std::to_string(week.value("week", 0))},
                        {"pixelsPerUnit", 50}, {"position", vec(0, 0)}, {"sortingOrder", -100}});
-    auto character = [&](const std::string& obj, const std::string& who, double x, double y, int order) {
+    auto character = [&](const std::string& obj, const std::string& who, double x, double y, double scale, int order) {
         objects.push_back({{"name", obj}, {"character", "art/" + who + "/character"}, {"position", vec(x, y)},
-                           {"sortingOrder", order}});
+                           {"scale", vec(scale, scale)}, {"sortingOrder", order}});
     };
-    character("myPlayer", "hero", 2.6, 3.2, 20);
+    // The round's camera shows about 6.4 units across: both singers stand inside it side by side,
+    // below the pause button, and stay inside when the view leans towards the one singing
+    // (kFocusLean).
+    character("myPlayer", "hero", kSingerX, kSingerY, kSingerScale, 20);
     // In the lesson the companion is the one who sings against the player.
     if (tutorial) {
-        character("opPlayer", companion, -2.6, 3.2, 10);
+        character("opPlayer", companion, -kSingerX, kSingerY, kSingerScale, 10);
     } else {
-        character("opPlayer", opponent, -2.6, 3.2, 10);
-        character("companionPlayer", companion, 0, 3.7, 5);
+        character("opPlayer", opponent, -kSingerX, kSingerY, kSingerScale, 10);
+        character("companionPlayer", companion, 0, kSingerY + 0.4, kSingerScale * 0.82, 5);
     }
     json ticks = json::array();
     int k = 0;

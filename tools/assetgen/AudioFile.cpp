@@ -75,4 +75,16 @@ void AudioFile::fadeOut(std::vector<float>& stereo, double seconds) {
     }
 }
 
+void AudioFile::trimTail(std::vector<float>& stereo, float threshold, double fadeSeconds) {
+    size_t frames = stereo.size() / 2, last = 0;
+    for (size_t f = frames; f-- > 0;)
+        if (std::fabs(stereo[f * 2]) > threshold || std::fabs(stereo[f * 2 + 1]) > threshold) {
+            last = f;
+            break;
+        }
+    size_t keep = std::min(frames, last + 1 + static_cast<size_t>(fadeSeconds * kSampleRate / 2));
+    stereo.resize(keep * 2);
+    fadeOut(stereo, std::min(fadeSeconds, static_cast<double>(keep) / kSampleRate / 3));
+}
+
 }  // namespace assetgen

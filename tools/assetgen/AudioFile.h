@@ -12,6 +12,8 @@ public:
     // Scales so the peak sits at `peak` (quiet material is left as it is when `boostQuiet` is false).
     static void normalize(std::vector<float>& samples, float peak, bool boostQuiet = true);
     static void fadeOut(std::vector<float>& stereo, double seconds);
+    // Cuts the tail after the last sample above `threshold`, ending in a fade of `fadeSeconds`.
+    static void trimTail(std::vector<float>& stereo, float threshold, double fadeSeconds);
 };
 
 }  // namespace assetgen

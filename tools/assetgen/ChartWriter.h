@@ -11,11 +11,15 @@ enum class Difficulty { easy, normal, hard };
 // Charts in the loader's format from the song's note events. A box meets the tap line when the
 // audio clock reads its "start_time" plus the round's two default delays, so each row is
 // written that much before its onset.
+// The contract, per song: easy asks for about 60% of normal's player notes and hard about 150%
+// (chords and fills); a syllable held a beat or more is a long box on normal and hard (a few on
+// easy); a hold ends at least a quarter beat (and 120 ms) before the next box in its lane.
 class ChartWriter {
 public:
     static constexpr double kPlayDelay = 0.05;      // "DTPMUSIC" default
     static constexpr double kDefaultDelay = 0.175;  // "DTCDEF" default
-    static constexpr double kLongNote = 0.35;       // shortest held note that becomes a long box
+    static constexpr double kLongNote = 0.2;        // shortest hold worth a long box
+    static constexpr double kHoldGap = 0.12;        // least time between a hold's end and its lane's next box
     static constexpr double kBoxSpeed = 8.0;
     static constexpr double kBoxSize = 1.6;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "tools/assetgen/Lyrics.h"
@@ -49,7 +50,8 @@ private:
     void chooseStyle() {
         plan_.id = opt_.id;
         plan_.withVoice = opt_.withVoice;
-        plan_.bpm = opt_.gentle ? rng_.range(88, 100) : rng_.range(80, 170);
+        // The tutorial's one-bar turns keep the player busy only above about 100 bpm.
+        plan_.bpm = opt_.gentle ? rng_.range(104, 108) : rng_.range(80, 170);
         plan_.stepSeconds = 60.0 / plan_.bpm / 4.0;
         plan_.minor = rng_.chance(0.4);
         bool female = rng_.chance(0.5);
@@ -58,6 +60,10 @@ private:
         plan_.voiceName = female ? rng_.pick(femaleVoices) : rng_.pick(maleVoices);
         plan_.rootKey = female ? rng_.range(53, 57) : rng_.range(45, 50);
         leadShift_ = female ? 12 : 24;
+        // The opponent answers in the other register, so the two singers are told apart.
+        plan_.answerVoiceName = female ? rng_.pick(maleVoices) : rng_.pick(femaleVoices);
+        answerShift_ = female ? -12 : 12;
+        answerLeadShift_ = female ? 24 : 12;
 
         static const std::vector<int> chordPrograms = {0, 1, 4, 24, 25, 27, 46, 5};
         static const std::vector<int> bassPrograms = {32, 33, 34, 35, 38};
@@ -114,6 +120,7 @@ private:
         verse_ = Lyrics::verse(rng_, 4);
         verse2_ = Lyrics::verse(rng_, 4);
         chorus_ = Lyrics::chorus(rng_, opt_.title.empty() ? "Bài ca" : opt_.title);
+        answers_ = Lyrics::verse(rng_, 8);
     }
 
     const std::vector<int>& progFor(const Block& b) const { return b.name == "chorus" ? chorusProg_ : verseProg_; }
@@ -190,39 +197,43 @@ private:
         std::vector<int> steps, lengths, degrees;
     };
 
-    Phrase makeRhythm(int count, int startBeat, int bodyBeats) {
+    // A sung line: `count` syllables whose last one falls on `lastStep` and is held `lastLen`
+    // steps. The others run on eighths with one quarter in four (held a beat: a long note), so
+    // a line mixes taps and holds; at moderate tempi one dotted pair puts a syllable on a
+    // sixteenth, which only the hard chart asks for.
+    Phrase callRhythm(int count, int lastStep, int lastLen) {
         Phrase p;
         int body = std::max(0, count - 1);
-        std::vector<int> cells(static_cast<size_t>(bodyBeats), 1);
-        int sum = bodyBeats;
-        for (int guard = 0; sum < body && guard < 200; ++guard) {
-            size_t i = static_cast<size_t>(rng_.range(0, bodyBeats - 1));
-            if (cells[i] < maxCell_) { ++cells[i]; ++sum; }
+        std::vector<int> d(static_cast<size_t>(body), 2);
+        int quarters = body / 4;
+        for (int q = 0, guard = 0; q < quarters && guard < 50; ++guard) {
+            size_t i = static_cast<size_t>(rng_.range(0, body - 1));
+            if (d[i] == 2) { d[i] = 4; ++q; }
         }
-        for (int guard = 0; sum > body && guard < 200; ++guard) {
-            size_t i = static_cast<size_t>(rng_.range(1, bodyBeats - 1));
-            if (cells[i] > 0) { --cells[i]; --sum; }
+        if (maxCell_ >= 3 && body >= 3 && rng_.chance(0.5)) {
+            size_t i = static_cast<size_t>(rng_.range(0, body - 2));
+            if (d[i] == 2 && d[i + 1] == 2) { d[i] = 3; d[i + 1] = 1; }
         }
-        for (size_t b = 0; b < cells.size(); ++b) {
-            int base = (startBeat + static_cast<int>(b)) * 4;
-            switch (cells[b]) {
-                case 0: break;
-                case 1: p.steps.push_back(base); break;
-                case 2:
-                    p.steps.push_back(base);
-                    p.steps.push_back(base + (rng_.chance(0.7) || maxCell_ < 3 ? 2 : 3));
-                    break;
-                default:
-                    if (rng_.chance(0.5)) { for (int o : {0, 2, 3}) p.steps.push_back(base + o); }
-                    else { for (int o : {0, 1, 2}) p.steps.push_back(base + o); }
-            }
+        int span = 0;
+        for (int x : d) span += x;
+        int at = lastStep - span;
+        for (int x : d) {
+            p.steps.push_back(at);
+            p.lengths.push_back(x);
+            at += x;
         }
-        while (static_cast<int>(p.steps.size()) > body) p.steps.pop_back();
-        int lastAt = (startBeat + bodyBeats) * 4;
-        p.steps.push_back(lastAt);
-        for (size_t i = 0; i < p.steps.size(); ++i) {
-            if (i + 1 < p.steps.size()) p.lengths.push_back(std::min(p.steps[i + 1] - p.steps[i], 6));
-            else p.lengths.push_back(rng_.chance(0.5) ? 6 : 7);
+        p.steps.push_back(lastStep);
+        p.lengths.push_back(lastLen);
+        return p;
+    }
+
+    // The tutorial's line: four syllables on the beats of one bar, sung short (taps); the last
+    // one is held a beat (a long note) once the player has met a few short ones.
+    Phrase gentleRhythm(int barStep, bool holdLast) {
+        Phrase p;
+        for (int i = 0; i < 4; ++i) {
+            p.steps.push_back(barStep + i * 4);
+            p.lengths.push_back(i == 3 && holdLast ? 4 : 2);
         }
         return p;
     }
@@ -252,9 +263,120 @@ private:
         }
     }
 
-    static int laneOf(int key, int lo, int hi) {
-        if (hi <= lo) return 0;
-        return std::clamp((key - lo) * 4 / (hi - lo + 1), 0, 3);
+    // Lanes follow the tune: a higher note never lies left of a lower one and a repeated note
+    // stays in its lane. Of the placements that keep that order, the one on the lanes least used
+    // so far wins, less a little for each step of the tune that stays in its lane and for a
+    // low phrase placed right: no lane gathers the notes, and the contour still shows.
+    std::vector<int> contourLanes(const std::vector<int>& degrees, int low, int high, bool player) {
+        std::vector<int> pitches(degrees);
+        std::sort(pitches.begin(), pitches.end());
+        pitches.erase(std::unique(pitches.begin(), pitches.end()), pitches.end());
+        const int k = static_cast<int>(pitches.size());
+        std::vector<int> rank;
+        for (int d : degrees)
+            rank.push_back(static_cast<int>(std::lower_bound(pitches.begin(), pitches.end(), d) - pitches.begin()));
+        auto& used = laneUse_[player ? 0 : 1];
+        int least = *std::min_element(used.begin(), used.end());
+        double mean = 0;
+        for (int d : degrees) mean += d;
+        mean /= std::max(1.0, static_cast<double>(degrees.size()));
+        const double wantCentre = high > low ? 3.0 * std::clamp((mean - low) / (high - low), 0.0, 1.0) : 1.5;
+
+        std::vector<int> map(static_cast<size_t>(k), 0), best;
+        double bestScore = 1e18;
+        // Every non-decreasing map from the phrase's pitches to the four lanes.
+        auto score = [&]() {
+            double sc = 0;
+            for (size_t i = 0; i < rank.size(); ++i) {
+                int lane = map[static_cast<size_t>(rank[i])];
+                sc += used[static_cast<size_t>(lane)] - least;
+                if (i > 0 && rank[i] != rank[i - 1] && lane == map[static_cast<size_t>(rank[i - 1])]) sc += 2.0;
+            }
+            double centre = 0;
+            for (int r : rank) centre += map[static_cast<size_t>(r)];
+            centre /= std::max(1.0, static_cast<double>(rank.size()));
+            return sc + 0.25 * std::abs(centre - wantCentre);
+        };
+        std::function<void(int, int)> walk = [&](int at, int from) {
+            if (at == k) {
+                double sc = score();
+                if (sc < bestScore) { bestScore = sc; best = map; }
+                return;
+            }
+            for (int lane = from; lane < 4; ++lane) {
+                map[static_cast<size_t>(at)] = lane;
+                walk(at + 1, lane);
+            }
+        };
+        walk(0, 0);
+        std::vector<int> lanes;
+        for (int r : rank) {
+            int lane = best[static_cast<size_t>(r)];
+            lanes.push_back(lane);
+            ++used[static_cast<size_t>(lane)];
+        }
+        return lanes;
+    }
+
+    // One line's notes as chart events (and, with a voice, as syllables of its singer).
+    void emit(const Phrase& p, const Line& line, size_t firstSyllable, int blockStep, int block, bool player, int keyShift,
+              int low, int high) {
+        int phraseId = ++phraseCount_;
+        std::vector<int> lanes = contourLanes(p.degrees, low, high, player);
+        for (size_t i = 0; i < p.steps.size(); ++i) {
+            int step = blockStep + p.steps[i];
+            int key = pitch(p.degrees[i]) + keyShift;
+            ChartEvent e;
+            e.step = step;
+            e.steps = p.lengths[i];
+            e.key = key;
+            e.lane = lanes[i];
+            e.player = player;
+            e.phraseStart = i == 0;
+            e.phraseEnd = i + 1 == p.steps.size();
+            e.block = block;
+            e.phrase = phraseId;
+            e.held = p.lengths[i];  // steps for now
+            events_.push_back(e);
+            if (!plan_.withVoice) {
+                add(step, p.lengths[i], kLead, (player ? key + leadShift_ - 12 : key + leadShift_), player ? 96 : 88);
+                continue;
+            }
+            Syllable s;
+            s.text = line[std::min(firstSyllable + i, line.size() - 1)];
+            s.step = step;
+            s.steps = p.lengths[i];
+            s.key = key;
+            s.phrase = phraseId;
+            s.phraseStart = e.phraseStart;
+            s.phraseEnd = e.phraseEnd;
+            (player ? syllables_ : answerSyllables_).push_back(s);
+            // The lead doubles the opponent's answer softly, an octave up, as it did alone before.
+            if (!player) add(step, p.lengths[i], kLead, key + answerLeadShift_, 58);
+        }
+    }
+
+    // Hard's fill: taps on the groove's kicks and snares in the last half bar, after the
+    // opponent's held note has ended.
+    void addFills(const Block& b, int block) {
+        std::vector<int> hits(groove_.kick);
+        hits.insert(hits.end(), groove_.snare.begin(), groove_.snare.end());
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        for (int h : hits) {
+            if (h < 8 || h % 2) continue;  // on the eighth grid
+            ChartEvent e;
+            e.step = b.firstStep + 48 + h;
+            e.steps = 1;
+            e.held = 1;
+            e.key = 0;
+            e.lane = 0;  // chosen by the chart writer, which knows the lane counts
+            e.player = true;
+            e.fill = true;
+            e.block = block;
+            e.phrase = ++phraseCount_;
+            events_.push_back(e);
+        }
     }
 
     void writeBlock(const Block& b) {
@@ -282,74 +404,52 @@ private:
         bool chorus = b.name == "chorus";
         const Line& line = chorus ? chorus_[static_cast<size_t>(lineNo)]
                                   : (section % 4 == 0 ? verse_ : verse2_)[static_cast<size_t>(lineNo)];
+        const Line& answerLine = answers_[static_cast<size_t>(idx) % answers_.size()];
         int low = chorus ? 2 : 0, high = chorus ? 8 : 6;
+        std::vector<int> barChords = {prog[0], prog[1 % prog.size()], prog[2 % prog.size()], prog[3 % prog.size()]};
+
+        if (opt_.gentle) {
+            // The tutorial trades one bar each: the player sings four syllables, the opponent
+            // answers with four, twice per block, so the player is never idle for long.
+            for (int half = 0; half < 2; ++half) {
+                int bar = half * 32;
+                Phrase p = gentleRhythm(bar, phraseCount_ >= 4);
+                melody(p, barChords, low, high);
+                size_t first = half == 0 ? 0 : (line.size() > 4 ? line.size() - 4 : 0);
+                emit(p, line, first, b.firstStep, idx, true, 0, 0, 8);
+                Phrase a = gentleRhythm(bar + 16, false);
+                a.lengths.back() = 3;
+                answerShape(p, a);
+                emit(a, answerLine, 0, b.firstStep, idx, false, answerShift_, alow_, ahigh_);
+            }
+            return;
+        }
 
         Phrase p;
         auto cached = chorusCache_.find(lineNo);
         if (chorus && cached != chorusCache_.end()) {
             p = cached->second;  // a chorus sounds the same each time
         } else {
-            p = makeRhythm(static_cast<int>(line.size()), 0, 6);
-            std::vector<int> chords = {prog[0], prog[1 % prog.size()]};
-            melody(p, chords, low, high);
+            p = callRhythm(static_cast<int>(line.size()), 24, 6);
+            melody(p, barChords, low, high);
             if (chorus) chorusCache_[lineNo] = p;
         }
-        int phraseId = ++phraseCount_;
-        int lo = 1000, hi = -1000;
-        for (int d : p.degrees) { lo = std::min(lo, d); hi = std::max(hi, d); }
-        for (size_t i = 0; i < p.steps.size(); ++i) {
-            int key = pitch(p.degrees[i]);
-            int step = b.firstStep + p.steps[i];
-            ChartEvent e;
-            e.step = step;
-            e.key = key;
-            e.lane = laneOf(p.degrees[i], lo, hi);
-            e.player = true;
-            e.phraseStart = i == 0;
-            e.phraseEnd = i + 1 == p.steps.size();
-            e.block = idx;
-            if (plan_.withVoice) {
-                Syllable s;
-                s.text = line[std::min(i, line.size() - 1)];
-                s.step = step;
-                s.steps = p.lengths[i];
-                s.key = key;
-                s.phrase = phraseId;
-                s.phraseStart = e.phraseStart;
-                s.phraseEnd = e.phraseEnd;
-                syllables_.push_back(s);
-            } else {
-                add(step, p.lengths[i], kLead, key + leadShift_ - 12, 96);
-            }
-            e.held = p.lengths[i];  // steps for now
-            events_.push_back(e);
-        }
+        emit(p, line, 0, b.firstStep, idx, true, 0, 0, 8);
 
-        // The answer: the lead plays the phrase's shape backwards, in the two bars after it.
-        Phrase a = makeRhythm(rng_.range(4, 7), 8, 4);
+        // The answer: the opponent sings the phrase's shape backwards in the next two bars.
+        Phrase a = callRhythm(std::min<int>(rng_.range(4, 7), static_cast<int>(answerLine.size())), 48, 6);
+        answerShape(p, a);
+        emit(a, answerLine, 0, b.firstStep, idx, false, answerShift_, alow_, ahigh_);
+        addFills(b, idx);
+    }
+
+    void answerShape(const Phrase& p, Phrase& a) {
         std::vector<int> rev(p.degrees.rbegin(), p.degrees.rend());
-        int alo = 1000, ahi = -1000;
+        a.degrees.clear();
         for (size_t i = 0; i < a.steps.size(); ++i) {
             int d = rev[i % rev.size()] + (i + 1 == a.steps.size() ? 0 : rng_.range(-1, 1));
             if (i + 1 == a.steps.size()) d = (d / 7) * 7 + (rng_.chance(0.5) ? 0 : 4);
             a.degrees.push_back(d);
-            alo = std::min(alo, d);
-            ahi = std::max(ahi, d);
-        }
-        for (size_t i = 0; i < a.steps.size(); ++i) {
-            int step = b.firstStep + a.steps[i];
-            int key = pitch(a.degrees[i]) + leadShift_;
-            add(step, a.lengths[i], kLead, key, 88);
-            ChartEvent e;
-            e.step = step;
-            e.key = key;
-            e.lane = laneOf(a.degrees[i], alo, ahi);
-            e.player = false;
-            e.phraseStart = i == 0;
-            e.phraseEnd = i + 1 == a.steps.size();
-            e.block = idx;
-            e.held = a.lengths[i];
-            events_.push_back(e);
         }
     }
 
@@ -365,11 +465,12 @@ private:
             e.velocity = n.velocity;
             plan_.notes.push_back(e);
         }
-        for (Syllable& s : syllables_) {
-            s.start = s.step * st;
-            s.duration = std::max(0.08, s.steps * st - 0.035);
-            plan_.syllables.push_back(s);
-        }
+        for (auto* part : {&syllables_, &answerSyllables_})
+            for (Syllable& s : *part) {
+                s.start = s.step * st;
+                s.duration = std::max(0.08, s.steps * st - 0.035);
+                (part == &syllables_ ? plan_.syllables : plan_.answerSyllables).push_back(s);
+            }
         for (ChartEvent& e : events_) {
             e.time = e.step * st;
             e.held = std::max(0.08, e.held * st - 0.035);
@@ -389,9 +490,12 @@ private:
     int bassStyle_ = 0, chordStyle_ = 0, maxCell_ = 3, leadShift_ = 12;
     std::vector<Line> verse_, verse2_, chorus_;
     std::map<int, Phrase> chorusCache_;
+    std::vector<Line> answers_;
     int vocalIndex_ = 0, phraseCount_ = 0;
+    std::array<std::array<int, 4>, 2> laneUse_{};  // player, opponent
+    int answerShift_ = 0, answerLeadShift_ = 12, alow_ = -3, ahigh_ = 10;
     std::vector<Note> notes_;
-    std::vector<Syllable> syllables_;
+    std::vector<Syllable> syllables_, answerSyllables_;
     std::vector<ChartEvent> events_;
 };
 

@@ -1,11 +1,16 @@
 #include "tools/assetgen/Effects.h"
 
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tools/assetgen/AudioFile.h"
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Music.h"
 #include "tools/assetgen/SynthRenderer.h"
+#include "tools/assetgen/VoiceRenderer.h"
 
 namespace assetgen {
 namespace {
@@ -43,9 +48,7 @@ std::vector<Clip> clips() {
         c.push_back({"missnote" + std::to_string(i), {28},
                      {n(0, 0.12, 0, key, 110), n(0, 0.12, 0, key + 7, 90), n(0, 0.1, D, 41 + i, 90)}, 0.45});
     }
-    // Count-in: four ticks rising at the last, then the start.
-    for (int i = 1; i <= 4; ++i)
-        c.push_back({"intro" + std::to_string(i), {115}, {n(0, 0.1, 0, i == 4 ? 84 : 77, 115), n(0, 0.1, D, 37, 90)}, 0.4});
+    // The count-in's words ("intro1".."intro4") are spoken, see spokenCount(); the start is a chord.
     c.push_back({"intro5", {61},
                  {n(0, 0.35, 0, 72, 115), n(0, 0.35, 0, 76, 110), n(0, 0.35, 0, 79, 110), n(0, 0.3, D, 49, 110),
                   n(0, 0.1, D, 36, 120)},
@@ -75,11 +78,54 @@ std::vector<Clip> clips() {
     return c;
 }
 
+// The count-in, spoken in Vietnamese over a soft tick: three, two, one, then the go that the
+// last picture shows.
+struct Word {
+    const char* clip;
+    const char* text;
+};
+constexpr Word kCount[] = {{"intro1", "Ba"}, {"intro2", "Hai"}, {"intro3", "Một"}, {"intro4", "Hát!"}};
+
+// Below this a clip's tail is heard as silence under the music (about -42 dBFS); it is cut, ending in a fade.
+constexpr float kSilence = 0.008f;
+constexpr double kTailFade = 0.2;
+
+bool spokenCount(const std::string& outDir, std::string& error) {
+    VoiceRenderer voice;
+    if (!voice.ok() || !voice.setVoice("vi+f3")) {
+        error = voice.error();
+        return false;
+    }
+    for (const Word& w : kCount) {
+        const std::vector<float>& speech = voice.spoken(w.text);
+        std::vector<float> mono(static_cast<size_t>(std::ceil(speech.size() * double(kSampleRate) / voice.speechRate())) + 16, 0.f);
+        size_t done = 0;
+        soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
+        if (speech.empty() || soxr_oneshot(voice.speechRate(), kSampleRate, 1, speech.data(), speech.size(), nullptr, mono.data(), mono.size(),
+                                           &done, nullptr, &q, nullptr)) {
+            error = std::string("cannot speak the count word ") + w.text;
+            return false;
+        }
+        mono.resize(done);
+        std::vector<float> tick;
+        if (!SynthRenderer::render({n(0, 0.05, kDrumChannel, 37, 70)}, {0}, 0.3, tick, error)) return false;
+        std::vector<float> stereo(std::max(mono.size() * 2, tick.size()), 0.f);
+        AudioFile::normalize(mono, 0.8f);
+        for (size_t i = 0; i < mono.size(); ++i) stereo[i * 2] = stereo[i * 2 + 1] = mono[i];
+        for (size_t i = 0; i < tick.size(); ++i) stereo[i] += 0.3f * tick[i];
+        AudioFile::normalize(stereo, 0.8f);
+        AudioFile::trimTail(stereo, kSilence, kTailFade);
+        if (!AudioFile::writeWav(outDir + "/Audio/" + w.clip + ".wav", stereo, error)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> Effects::names() {
     std::vector<std::string> out;
     for (const Clip& c : clips()) out.push_back(c.name);
+    for (const Word& w : kCount) out.push_back(w.clip);
     out.push_back("menuTheme");
     return out;
 }
@@ -90,8 +136,10 @@ bool Effects::writeAll(const std::string& outDir, std::string& error) {
         if (!SynthRenderer::render(c.notes, c.programs, c.seconds, stereo, error)) return false;
         AudioFile::normalize(stereo, 0.8f);
         AudioFile::fadeOut(stereo, std::min(0.15, c.seconds / 3));
+        AudioFile::trimTail(stereo, kSilence, kTailFade);
         if (!AudioFile::writeWav(outDir + "/Audio/" + c.name + ".wav", stereo, error)) return false;
     }
+    if (!spokenCount(outDir, error)) return false;
     // The menu music: an instrumental of our own where the lead carries the tune.
     ComposeOptions menu;
     menu.id = "menuTheme";
@@ -101,8 +149,16 @@ bool Effects::writeAll(const std::string& outDir, std::string& error) {
     SongPlan plan = Composer::compose(menu);
     std::vector<float> stereo;
     if (!SynthRenderer::render(plan.notes, plan.programs, plan.totalSeconds, stereo, error)) return false;
+    // A loop of whole bars: the ring after the last bar is mixed into the first, with no fade, so
+    // the restart sounds like the next bar.
+    size_t bars = 0;
+    for (const Block& b : plan.blocks) bars += static_cast<size_t>(b.steps);
+    size_t loop = static_cast<size_t>(std::lround(static_cast<double>(bars) * plan.stepSeconds * kSampleRate));
+    if (loop * 2 < stereo.size()) {
+        for (size_t i = loop * 2; i < stereo.size(); ++i) stereo[i - loop * 2] += stereo[i];
+        stereo.resize(loop * 2);
+    }
     AudioFile::normalize(stereo, 0.8f);
-    AudioFile::fadeOut(stereo, 1.0);
     return AudioFile::writeWav(outDir + "/Audio/menuTheme.wav", stereo, error);
 }
 

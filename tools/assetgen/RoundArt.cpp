@@ -1,5 +1,7 @@
 #include "tools/assetgen/RoundArt.h"
 
+#include "framework/Palette.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -78,7 +80,7 @@ std::string xmlText(const std::string& s) {
 
 // The drawings of one run, read once.
 struct Sources {
-    std::string box, line, lineEnd, tap, tapLine, spark, countdown, panel, button, pause, tutorial;
+    std::string box, line, lineEnd, tap, tapLine, spark, countdown, panel, button, panelButton, pause, tutorial;
     std::string boot, logo, loadbar, background, playButton;
 };
 
@@ -88,7 +90,7 @@ bool readSources(const fs::path& art, Sources& s, std::string& error) {
         {&s.lineEnd, "round/lineEnd.svg"}, {&s.tap, "round/tap.svg"},
         {&s.tapLine, "round/tapLine.svg"}, {&s.spark, "round/spark.svg"},
         {&s.countdown, "round/countdown.svg"}, {&s.panel, "round/panel.svg"},
-        {&s.button, "round/button.svg"},   {&s.pause, "round/pause.svg"},
+        {&s.button, "round/button.svg"},   {&s.panelButton, "round/panelButton.svg"},   {&s.pause, "round/pause.svg"},
         {&s.tutorial, "round/tutorial.svg"}, {&s.boot, "title/boot.svg"},
         {&s.logo, "title/logo.svg"},       {&s.loadbar, "title/loadbar.svg"},
         {&s.background, "title/background.svg"}, {&s.playButton, "title/playButton.svg"},
@@ -108,8 +110,14 @@ void addBoxes(const Sources& src, std::vector<Picture>& out) {
         put(box, "@LIGHT@", ink.light);
         put(box, "@DARK@", ink.dark);
         SvgPose icon(box);
-        icon.pick("shape_", opponent ? "shape_circle" : "shape_square", "shape_square");
-        icon.transform("arrow", fmt("rotate(%.0f 64 64)", kArrowAngle[lane & 3]));
+        // The opponent's boxes are hollow dashed rings with a sung note, no arrow: nothing to tap.
+        icon.pick("shape_", opponent ? "shape_ghost" : "shape_square", "shape_square");
+        if (opponent) {
+            icon.hide("arrow");
+        } else {
+            icon.hide("note");
+            icon.transform("arrow", fmt("rotate(%.0f 64 64)", kArrowAngle[lane & 3]));
+        }
         out.push_back({"box/icon_" + n, icon.text(), 128, 128, 128, 0.5, 0.5, ""});
 
         // The body is stretched along y from its foot; the cap sits on the body's far end.
@@ -168,38 +176,40 @@ void addCountDown(const Sources& src, std::vector<Picture>& out) {
 }
 
 void addPanels(const Sources& src, std::vector<Picture>& out) {
-    struct Panel { const char* name; const char* title; const char* sub; const char* deco; const char* top; const char* bottom; };
+    struct Panel { const char* name; const char* title; const char* sub; const char* deco; palette::PanelInk ink; };
     const Panel panels[3] = {
-        {"pause", "Tạm dừng", "Nghỉ một chút rồi hát tiếp nhé", "deco_pause", "#5a3f73", "#2a1c3a"},
-        {"replay", "Hồi sinh?", "Xem quảng cáo để hát lại từ đầu", "deco_heart", "#7a3f63", "#2f1a33"},
-        {"gameOver", "Hết máu rồi!", "Thử lại lần nữa nhé", "deco_broken", "#4a3a52", "#1e1626"},
+        {"pause", "Tạm dừng", "Nghỉ một chút rồi hát tiếp nhé", "deco_pause", palette::kPausePanel},
+        {"replay", "Hồi sinh?", "Xem quảng cáo, bài bắt đầu lại", "deco_heart", palette::kReplayPanel},
+        {"gameOver", "Hết máu rồi!", "Thử lại lần nữa nhé", "deco_broken", palette::kGameOverPanel},
     };
     for (const Panel& p : panels) {
         std::string s = src.panel;
         put(s, "@TITLE@", xmlText(p.title));
         put(s, "@SUB@", xmlText(p.sub));
-        put(s, "@TOP@", p.top);
-        put(s, "@BOTTOM@", p.bottom);
+        put(s, "@TOP@", p.ink.top);
+        put(s, "@BOTTOM@", p.ink.bottom);
         SvgPose svg(s);
         svg.pick("deco_", p.deco, "deco_pause");
         out.push_back({std::string("panel/") + p.name, svg.text(), 480, 560, 100, 0.5, 0.5,
                        std::string(p.title) + "\n" + p.sub});
     }
 
-    struct Button { const char* name; const char* label; const char* icon; const char* top; const char* bottom; };
+    // Dark labels on light faces: white on the old orange and green read at 2:1 to 2.7:1.
+    struct Button { const char* name; const char* label; const char* icon; palette::Face face; };
     const Button buttons[5] = {
-        {"resume", "Tiếp tục", "icon_play", "#b7f27a", "#2f9e44"},
-        {"home", "Về nhà", "icon_home", "#b3e9ff", "#1e6fb8"},
-        {"revive", "Hồi sinh", "icon_ad", "#ffd36b", "#e0671e"},
-        {"skip", "Bỏ qua", "icon_skip", "#d9c9e3", "#6d5a80"},
-        {"retry", "Chơi lại", "icon_retry", "#ffb3c0", "#c2334b"},
+        {"resume", "Tiếp tục", "icon_play", palette::kResumeFace},
+        {"home", "Về nhà", "icon_home", palette::kHomeFace},
+        {"revive", "Hồi sinh", "icon_ad", palette::kReviveFace},
+        {"skip", "Bỏ qua", "icon_skip", palette::kSkipFace},
+        {"retry", "Chơi lại", "icon_retry", palette::kRetryFace},
     };
     for (const Button& b : buttons)
         for (bool pressed : {false, true}) {
             std::string s = src.button;
             put(s, "@LABEL@", xmlText(b.label));
-            put(s, "@TOP@", b.top);
-            put(s, "@BOTTOM@", b.bottom);
+            put(s, "@TOP@", b.face.top);
+            put(s, "@BOTTOM@", b.face.bottom);
+            put(s, "@INK@", b.face.ink);
             SvgPose svg(s);
             svg.pick("icon_", b.icon, "icon_play");
             // Pressed: the face sinks onto its shadow.
@@ -208,6 +218,15 @@ void addPanels(const Sources& src, std::vector<Picture>& out) {
                            0.5, b.label});
         }
     out.push_back({"button/pause", src.pause, 96, 96, 100, 0.5, 0.5, ""});
+    // Faces without a label for the round's panels: the HUD writes their words, in the face's ink.
+    struct PanelFace { const char* name; palette::Face face; };
+    for (const PanelFace& f : {PanelFace{"panel_resume", palette::kResumeFace}, PanelFace{"panel_exit", palette::kRetryFace},
+                               PanelFace{"panel_revive", palette::kReviveFace}, PanelFace{"panel_giveUp", palette::kSkipFace}}) {
+        std::string s = src.panelButton;
+        put(s, "@TOP@", f.face.top);
+        put(s, "@BOTTOM@", f.face.bottom);
+        out.push_back({std::string("button/") + f.name, s, 520, 140, 100, 0.5, 0.5, ""});
+    }
 }
 
 void addTutorial(const Sources& src, std::vector<Picture>& out) {
@@ -223,7 +242,10 @@ void addTutorial(const Sources& src, std::vector<Picture>& out) {
 void addTitle(const Sources& src, std::vector<Picture>& out) {
     out.push_back({"title/boot", src.boot, 540, 960, 50, 0.5, 0.5, ""});
     out.push_back({"title/background", src.background, 540, 960, 50, 0.5, 0.5, ""});
-    out.push_back({"title/logo", src.logo, 480, 260, 100, 0.5, 0.5, "Ballad Lane"});
+    std::string logo = src.logo;
+    put(logo, "@RIBBONINK@", palette::kRibbonInk);
+    put(logo, "@RIBBON@", palette::kRibbon);
+    out.push_back({"title/logo", logo, 480, 260, 100, 0.5, 0.5, "Ballad Lane"});
     SvgPose back(src.loadbar), fill(src.loadbar);
     back.hide("fill");
     fill.hide("back");
@@ -231,9 +253,13 @@ void addTitle(const Sources& src, std::vector<Picture>& out) {
     out.push_back({"title/loadBarBack", back.text(), 700, 64, 100, 0.5, 0.5, ""});
     // Driven by width from the left edge.
     out.push_back({"title/loadBarFill", fill.text(), 640, 40, 100, 0.0, 0.5, ""});
-    SvgPose pressed(src.playButton);
+    std::string play = src.playButton;
+    put(play, "@TOP@", palette::kPlayFace.top);
+    put(play, "@BOTTOM@", palette::kPlayFace.bottom);
+    put(play, "@INK@", palette::kPlayFace.ink);
+    SvgPose pressed(play);
     pressed.transform("face", "translate(0 10)");
-    out.push_back({"title/playButton", src.playButton, 340, 120, 100, 0.5, 0.5, "Chơi ngay"});
+    out.push_back({"title/playButton", play, 340, 120, 100, 0.5, 0.5, "Chơi ngay"});
     out.push_back({"title/playButtonPressed", pressed.text(), 340, 120, 100, 0.5, 0.5, "Chơi ngay"});
 }
 

@@ -16,6 +16,7 @@ public:
     ~VoiceRenderer();
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
+    int speechRate() const { return espeakRate_; }  // of spoken(), in Hz
 
     bool setVoice(const std::string& name);
     void render(const std::vector<Syllable>& syllables, double seconds, std::vector<float>& mono);

@@ -1,5 +1,5 @@
 // assetgen: makes the built-in songs (audio tracks and charts) and the sound clips at build time.
-//   assetgen song <id> --out DIR --catalogue SongData.json [--seconds S]
+//   assetgen song <id> --out DIR --catalogue SongData.json [--seconds S] [--charts-only]
 //   assetgen sfx --out DIR
 //   assetgen art --out DIR --catalogue SongData.json [--art DIR] [--only CHARACTER]
 //   assetgen roundart --out DIR --art DIR
@@ -61,7 +61,19 @@ int fail(const std::string& what) {
     return 1;
 }
 
-int song(const std::string& id, const std::string& out, const std::string& catalogue, double seconds) {
+int writeCharts(const SongPlan& plan, const Entry& entry, const std::string& out, const std::string& base) {
+    std::string error;
+    struct Variant { Difficulty d; const char* suffix; bool compact; };
+    for (const Variant& v : {Variant{Difficulty::normal, "", false}, Variant{Difficulty::easy, "-easy", false},
+                             Variant{Difficulty::hard, "-hard", true}}) {
+        auto chart = ChartWriter::build(plan, v.d, entry.songName, entry.singer);
+        if (v.compact) chart = ChartWriter::shorten(chart);
+        if (!ChartWriter::write(out + "/Level/" + base + v.suffix + ".json", chart, error)) return fail(error);
+    }
+    return 0;
+}
+
+int song(const std::string& id, const std::string& out, const std::string& catalogue, double seconds, bool chartsOnly) {
     std::string error;
     Entry entry = findSong(catalogue, id, error);
     if (!entry.found) return fail(error);
@@ -79,6 +91,8 @@ int song(const std::string& id, const std::string& out, const std::string& catal
     opt.gentle = entry.id == "tutorial";
     SongPlan plan = Composer::compose(opt);
 
+    if (chartsOnly) return writeCharts(plan, entry, out, base);
+
     using Clock = std::chrono::steady_clock;
     auto t0 = Clock::now();
     auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
@@ -95,6 +109,13 @@ int song(const std::string& id, const std::string& out, const std::string& catal
         std::vector<float> mono;
         auto tv = Clock::now();
         voice.render(plan.syllables, plan.totalSeconds, mono);
+        // The opponent's answers in its own voice, on the same track between the player's lines.
+        if (!plan.answerSyllables.empty()) {
+            std::vector<float> answer;
+            if (!voice.setVoice(plan.answerVoiceName)) return fail(voice.error());
+            voice.render(plan.answerSyllables, plan.totalSeconds, answer);
+            for (size_t i = 0; i < mono.size() && i < answer.size(); ++i) mono[i] += answer[i];
+        }
         voiceSec = since(tv);
         AudioFile::normalize(mono, 0.8f);
         std::vector<float> stereo(mono.size() * 2);
@@ -107,13 +128,7 @@ int song(const std::string& id, const std::string& out, const std::string& catal
         if (!AudioFile::writeMp3(out + "/MusicData/" + base + ".mp3", inst, error)) return fail(error);
     }
 
-    struct Variant { Difficulty d; const char* suffix; bool compact; };
-    for (const Variant& v : {Variant{Difficulty::normal, "", false}, Variant{Difficulty::easy, "-easy", false},
-                             Variant{Difficulty::hard, "-hard", true}}) {
-        auto chart = ChartWriter::build(plan, v.d, entry.songName, entry.singer);
-        if (v.compact) chart = ChartWriter::shorten(chart);
-        if (!ChartWriter::write(out + "/Level/" + base + v.suffix + ".json", chart, error)) return fail(error);
-    }
+    if (int rc = writeCharts(plan, entry, out, base)) return rc;
     std::printf("assetgen: %s  %d bpm  %.1f s of audio  (instrumental %.1f s, voice %.1f s, total %.1f s)\n",
                 id.c_str(), plan.bpm, plan.totalSeconds, renderSec, voiceSec, since(t0));
     return 0;
@@ -125,6 +140,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string out = "assets", catalogue, cmd, id, artDir, only;
     double seconds = 0;
+    bool chartsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& dst) {
@@ -137,6 +153,7 @@ int main(int argc, char** argv) {
         else if (a == "--catalogue") { if (!value(catalogue)) return fail("--catalogue needs a file"); }
         else if (a == "--art") { if (!value(artDir)) return fail("--art needs a folder"); }
         else if (a == "--only") { if (!value(only)) return fail("--only needs a character name"); }
+        else if (a == "--charts-only") chartsOnly = true;
         else if (a == "--seconds") {
             if (!value(s)) return fail("--seconds needs a number");
             try { seconds = std::stod(s); } catch (...) { return fail("bad --seconds " + s); }
@@ -147,7 +164,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "song") {
         if (id.empty() || catalogue.empty()) return fail("usage: assetgen song <id> --out DIR --catalogue FILE");
-        return song(id, out, catalogue, seconds);
+        return song(id, out, catalogue, seconds, chartsOnly);
     }
     if (cmd == "sfx") {
         std::string error;

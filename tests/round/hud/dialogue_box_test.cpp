@@ -6,6 +6,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "round/hud/DialogBuilder.h"
 #include "tests/round/hud/dialogue_fixture.h"
@@ -247,6 +248,42 @@ TEST_F(DialogueTest, BuiltBoxAdvancesOnATapOnItsPanelOnly) {
     step(30);
     tapAt({r.x + r.width / 2, r.y + r.height / 2});
     EXPECT_FALSE(root->activeSelf());
+}
+
+// The built box reads as a conversation: an opaque panel over the lanes, a tag naming who speaks,
+// and a hint to tap that shows only once the line has finished typing.
+TEST_F(DialogueTest, BuiltBoxNamesTheSpeakerAndAsksForATapWhenTheLineIsDone) {
+    writeText("namedDialogue", ":rival:Hello there friend\n:player:Hi there, how are you\n:rival:Bye now\n");
+    GameObject* root = buildDialogBox(nullptr);
+    auto* box = root->getComponent<Dialog>();
+    ASSERT_TRUE(box->speakerText && box->continueHint);
+    box->speakerNames = {{"rival", "Bé Na"}};
+    auto find = [&](const char* name) -> GameObject* {
+        for (auto* rt : root->getComponentsInChildren<RectTransform>(true))
+            if (rt->gameObject()->name() == name) return rt->gameObject();
+        return nullptr;
+    };
+    GameObject* panel = find(DialogBoxNames::kPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->getComponent<ui::Image>()->color.a, 1.f) << "the lanes must not show through";
+
+    box->Load("maps/namedDialogue");
+    step(2);
+    EXPECT_EQ(box->speakerText->text, "Bé Na");
+    EXPECT_TRUE(box->isTyping());
+    EXPECT_FALSE(box->continueHint->activeSelf()) << "no hint while the line types";
+    step(120);
+    EXPECT_FALSE(box->isTyping());
+    EXPECT_TRUE(box->continueHint->activeSelf());
+    EXPECT_NE(find(DialogBoxNames::kHint)->getComponent<ui::Text>()->text.find(DialogBoxTexts::kContinue), std::string::npos);
+
+    // The next line: an unknown speaker shows as written, and the hint hides again.
+    box->Skip();
+    step();
+    EXPECT_EQ(box->speakerText->text, "player");
+    // A tap while typing completes the line and shows the hint at once.
+    box->Skip();
+    EXPECT_TRUE(box->continueHint->activeSelf());
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "engine/core/Engine.h"
 #include "app/InputScript.h"
 
-// Feeds a script's events into the input layer, as a backend does, when the clock since start-up
-// reaches their time; each is seen in the next frame's input.
+// Feeds a script's events into the input layer, as a backend does, when the input clock reaches
+// their time; each is seen in the next frame's input, stamped with its own time.
 class ScriptedInput : public engine::Component {
 public:
     InputScript script;

@@ -131,6 +131,11 @@ SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> rendere
       input_(app),
       translator_(input_, [this](Vector2 p) { return toCanvas(p); }) {
     SDL_StartTextInput();
+    // Event times on the real clock: a touch is judged at the instant it came, not its frame.
+    const Uint64 epoch = SDL_GetPerformanceCounter();
+    input_.setClock([epoch] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - epoch) / static_cast<double>(SDL_GetPerformanceFrequency());
+    });
     renderSystem_ = app_.addSystem(App::Phase::Render, [this] { render(); });
 }
 
@@ -155,7 +160,9 @@ void SdlBackend::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         RawEvent raw;
-        if (toRaw(e, raw)) translator_.handle(raw);
+        if (!toRaw(e, raw)) continue;
+        raw.time = input_.now();
+        translator_.handle(raw);
     }
     if (translator_.quitRequested()) app_.quit();
 }
@@ -195,10 +202,13 @@ int SdlBackend::run(double seconds) {
         ++frames;
         Uint64 now = SDL_GetPerformanceCounter();
         double spent = (now - last) / freq;
-        // Without vsync the loop would spin; rest out the rest of a 60 Hz frame.
-        if (spent < frameBudget) {
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+        // Without vsync the loop would spin; rest out the rest of a 60 Hz frame, looking at the
+        // events every millisecond so each gets the time it came within one.
+        while (spent < frameBudget && !app_.quitRequested()) {
+            SDL_Delay(1);
+            pollEvents();
             now = SDL_GetPerformanceCounter();
+            spent = (now - last) / freq;
         }
         dt = (now - last) / freq;
         last = now;

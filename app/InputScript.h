@@ -7,10 +7,12 @@
 // Timed input for end-to-end runs, one event a line:
 //   <seconds> down|move|up <finger> <x> <y>   a touch in screen units (1080x1920, origin bottom left)
 //   <seconds> key <name>                      a key press (down, then up on the next frame)
+//   <seconds> music                           waits for a round's music; later times count on
+//                                             the song's own clock from this line's time
 // Blank lines and lines starting with '#' are skipped; times never go back.
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, Key };
+    enum class Kind { Down, Move, Up, Key, Music };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;

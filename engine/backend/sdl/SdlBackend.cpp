@@ -131,10 +131,11 @@ SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> rendere
       input_(app),
       translator_(input_, [this](Vector2 p) { return toCanvas(p); }) {
     SDL_StartTextInput();
-    // Event times on the real clock: a touch is judged at the instant it came, not its frame.
-    const Uint64 epoch = SDL_GetPerformanceCounter();
-    input_.setClock([epoch] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - epoch) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // Event times finer than a frame: a touch is judged at the instant it came, not its frame.
+    clockCounter_ = SDL_GetPerformanceCounter();
+    input_.setClock([this] {
+        return clockBase_ + static_cast<double>(SDL_GetPerformanceCounter() - clockCounter_) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
     });
     renderSystem_ = app_.addSystem(App::Phase::Render, [this] { render(); });
 }
@@ -186,7 +187,10 @@ void SdlBackend::render() {
 void SdlBackend::frame(double dt) {
     pollEvents();
     if (app_.quitRequested()) return;
-    app_.step(std::clamp(dt, 0.0, kMaxStep));
+    const double step = std::clamp(dt, 0.0, kMaxStep);
+    clockBase_ = app_.time().realtimeSinceStartup + step;
+    clockCounter_ = SDL_GetPerformanceCounter();
+    app_.step(step);
 }
 
 int SdlBackend::run(double seconds) {

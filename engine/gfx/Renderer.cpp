@@ -165,6 +165,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r->impl_->renderer, &info) == 0 && info.name)
+        Log::info(std::string("render: ") + info.name + " renderer");
     r->impl_->ttf = acquireTtf();
     return r;
 }

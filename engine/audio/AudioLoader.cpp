@@ -150,6 +150,11 @@ int AudioLoader::pending() const {
     return static_cast<int>(jobs_.size()) + busy_;
 }
 
+bool AudioLoader::waitIdle(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return jobs_.empty() && busy_ == 0; });
+}
+
 void AudioLoader::postReadyLocked() {
     for (auto it = ready_.find(nextPost_); it != ready_.end(); it = ready_.find(nextPost_)) {
         queue_->post(std::move(it->second));
@@ -157,6 +162,7 @@ void AudioLoader::postReadyLocked() {
         ++nextPost_;
         --busy_;
     }
+    idle_.notify_all();
 }
 
 void AudioLoader::run() {

@@ -68,6 +68,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (w.size() != 3) return fail("a tap line is '<seconds> tap <name>'");
             e.name = std::string(w[2]);
             e.kind = Kind::Tap;
+        } else if (kind == "music") {
+            if (w.size() != 2) return fail("a music line is '<seconds> music'");
+            e.kind = Kind::Music;
         } else if (kind == "down" || kind == "move" || kind == "up") {
             if (w.size() != 5) return fail("a touch line is '<seconds> " + std::string(kind) + " <finger> <x> <y>'");
             if (!number(w[2], e.finger) || e.finger < 0 || e.finger > kMaxFinger)
@@ -75,7 +78,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (!number(w[3], e.x) || !number(w[4], e.y)) return fail("x and y must be numbers");
             e.kind = kind == "down" ? Kind::Down : kind == "move" ? Kind::Move : Kind::Up;
         } else {
-            return fail("unknown event '" + std::string(kind) + "' (down, move, up, key or tap)");
+            return fail("unknown event '" + std::string(kind) + "' (down, move, up, key, tap or music)");
         }
         last = e.time;
         script.events.push_back(std::move(e));

@@ -10,10 +10,12 @@
 //   <seconds> tap <name>                      a tap at the centre of the active object of that name
 //                                             that takes touches, waited for up to kTapWaitSeconds;
 //                                             the lines after it wait for it
+//   <seconds> music                           waits for a round's music; later times count on
+//                                             the song's own clock from this line's time
 // Blank lines and lines starting with '#' are skipped; times never go back.
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, Key, Tap };
+    enum class Kind { Down, Move, Up, Key, Tap, Music };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;

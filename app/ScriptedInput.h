@@ -1,19 +1,24 @@
 #pragma once
-#include <string>
-
-#include "engine/core/Engine.h"
-#include "app/InputScript.h"
-
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-// Feeds a script's events into the input layer, as a backend does, when the clock since start-up
-// reaches their time; each is seen in the next frame's input. A tap by name holds the lines after
-// it until it has pressed (one frame) and released (the next) at its target's centre; when no
-// target turns up within InputScript::kTapWaitSeconds the script fails, logs the name and asks
-// the App to quit.
+#include "engine/core/Engine.h"
+#include "app/InputScript.h"
+
+class BoxBase;
+class GameController;
+
+// Feeds a script's events into the input layer, as a backend does, when the input clock reaches
+// their time (or, after a music line, when the round's song reaches it); each is seen in the next
+// frame's input, stamped with its own time, so the round judges it at that instant whatever the
+// frame. Each round it played in ends with one log line: "script: song=... score=... misses=...
+// judged=..." (one letter a box in the order they came: P, G, C, B, or X for a miss), also when
+// the run stops mid-round. A tap by name holds the lines after it until it has pressed (one
+// frame) and released (the next) at its target's centre; when no target turns up within
+// InputScript::kTapWaitSeconds the script fails, logs the name and asks the App to quit.
 class ScriptedInput : public engine::Component {
 public:
     // Above the script's own fingers and the lane keys'.
@@ -33,14 +38,31 @@ public:
 
 protected:
     void update() override;
+    void onDestroy() override;
 
 private:
     // False while the tap at next_ is still under way.
     bool runTap(const InputScript::Event& e, double now);
     // True when `e` may go to the input layer in `frame` (and notes that it went).
     bool ready(const InputScript::Event& e, uint64_t frame);
+    void deliver(const InputScript::Event& e, double at);
+    void watchRound();
+    void report();
 
     size_t next_ = 0;
+    // After a music line: the round whose song places the times, and that line's time.
+    engine::Ref<GameController> anchor_;
+    bool anchored_ = false;
+    double anchorTime_ = 0;
+    // The round being watched: each of its boxes by id, '?' until judged or gone.
+    engine::Ref<GameController> round_;
+    bool played_ = false;
+    bool reported_ = false;
+    std::map<int, char> judged_;
+    std::vector<BoxBase*> boxes_;
+    // Kept each frame: the round may be gone before the line is written.
+    std::string song_;
+    int score_ = 0, misses_ = 0;
     bool waiting_ = false;   // the tap at next_ has begun looking
     double giveUpAt_ = 0;
     bool pressed_ = false;   // ... and has pressed at tapAt_

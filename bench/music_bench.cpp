@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,6 +96,32 @@ void BM_DecodeLongestSongTracks(benchmark::State& state) {
     }
     state.SetLabel(base + ", " + std::to_string(seconds) + " s per track");
 }
-BENCHMARK(BM_DecodeLongestSongTracks)->Unit(benchmark::kMillisecond);
+// Wall time, with the CPU of every decoding thread (the pieces run side by side).
+BENCHMARK(BM_DecodeLongestSongTracks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+double childCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The mpg123 tool decoding the same two files without output: the yardstick for the CPU above.
+void BM_Mpg123ToolSameTracks(benchmark::State& state) {
+    const std::string base = largest("MusicData", "_Inst.mp3");
+    if (base.empty() || std::system("command -v mpg123 >/dev/null 2>&1") != 0) {
+        state.SkipWithError("needs the generated songs and the mpg123 tool");
+        return;
+    }
+    const std::string files = "'" + kAssets + "/MusicData/" + base + "_Inst.mp3' '" + kAssets + "/MusicData/" + base +
+                              "_Voices.mp3'";
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = childCpuSeconds();
+        if (std::system(("mpg123 -q -t " + files).c_str()) != 0) state.SkipWithError("mpg123 failed");
+        cpu += childCpuSeconds() - before;
+    }
+    state.counters["tool_cpu_ms"] = benchmark::Counter(1000.0 * cpu / double(state.iterations()));
+}
+BENCHMARK(BM_Mpg123ToolSameTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -768,9 +768,12 @@ void GameController::handleTouches() {
     }
     engine::Camera* cam = mainCamera.get();
     frameTouched_.clear();
-    const float containerY = boxsContainer ? boxsContainer->localPosition().y : 0.f;
     for (const engine::Touch& touch : frame.touches) {
-        if (gameState != GameState::PLAYING) return;
+        if (gameState != GameState::PLAYING) break;
+        // A press or release is judged where the boxes stood at its own instant.
+        const float at = touchTimePlayed(touch);
+        if (boxsContainer) boxsContainer->setLocalPosition({0, -boxSpeed * at, 0});
+        const float containerY = boxsContainer ? boxsContainer->localPosition().y : 0.f;
         const Vector3 w = cam ? cam->screenToWorldPoint(touch.position) : Vector3{touch.position.x, touch.position.y, 0};
         const Vector3 point{w.x, std::fabs(containerY - w.y), 0};
         switch (touch.phase) {
@@ -799,6 +802,8 @@ void GameController::handleTouches() {
                 break;
         }
     }
+    if (boxsContainer) boxsContainer->setLocalPosition({0, -boxSpeed * timePlayed, 0});
+    if (gameState != GameState::PLAYING) return;
     for (const auto& ref : touchedBoxes) {
         BoxBase* held = ref.get();
         if (!held) continue;
@@ -810,6 +815,15 @@ void GameController::handleTouches() {
     }
     touchedBoxes.clear();
     for (BoxBase* b : frameTouched_) touchedBoxes.emplace_back(b);
+}
+
+float GameController::touchTimePlayed(const engine::Touch& touch) const {
+    // A touch older than this waited out a stalled frame; further back it would reach boxes
+    // no longer on screen when it came.
+    constexpr double kMaxTouchAge = 0.25;
+    if (!touch.time) return timePlayed;
+    const double age = std::clamp(engine::Input::current().now() - *touch.time, 0.0, kMaxTouchAge);
+    return timePlayed - static_cast<float>(age);
 }
 
 std::vector<BoxBase*> GameController::getBoxTouched(Vector3 point, bool skipShort, bool holding) {

@@ -222,6 +222,8 @@ private:
     void scaleLayout(float oldSize, float newSize);
     void calcDistanceMoving();
     void handleTouches();
+    // The song time (as timePlayed) at which a touch happened: its event time where known.
+    float touchTimePlayed(const engine::Touch& touch) const;
     void tickBoxes();
     void advanceClocks(float dt);
     RoundServices& svc();

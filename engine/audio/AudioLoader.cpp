@@ -1,6 +1,5 @@
 #include "engine/audio/AudioLoader.h"
 
-#include <sndfile.h>
 #include <soxr.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
+#include "engine/audio/SoundReader.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -22,19 +22,17 @@ namespace {
 constexpr int kChunk = 4096;
 // Shorter pieces cost more in threads and seeks than they save.
 constexpr double kMinPieceSeconds = 8.0;
-constexpr int kMaxPieces = 6;
+// Each piece beyond the first costs its preroll and a walk to its start: three keep the CPU
+// within a third of one straight read while cutting the wall time by half.
+constexpr int kMaxPieces = 3;
 // Frames decoded and dropped before a piece (ten MP3 frames), and frames each side of a cut that
 // both neighbours decode and must agree on before they are joined there.
 constexpr int64_t kPreroll = 11520;
 constexpr int64_t kOverlap = 4608;
 
-struct SndCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
-};
 struct SoxrCloser {
     void operator()(soxr* s) const { soxr_delete(s); }
 };
-using SndFile = std::unique_ptr<SNDFILE, SndCloser>;
 
 void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
     size_t at = out.size();
@@ -46,90 +44,67 @@ void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
     }
 }
 
+// The buffer is reserved from the header's length: copying a whole song to give back a few
+// spare chunks costs more than keeping them.
+void trimSpare(std::vector<int16_t>& out) {
+    if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
+}
+
 std::string baseName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
-// Sources libsndfile hands over as int16 the same way appendInt16 rounds, saving a pass.
-bool readsAsShort(const SF_INFO& info) {
-    const int sub = info.format & SF_FORMAT_SUBMASK;
-    return sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_MPEG_LAYER_III;
-}
-
-// Containers whose seeks land on the exact frame; after the preroll their pieces decode what a
-// straight read gives (each cut is still checked).
-bool cutsCleanly(const SF_INFO& info) {
-    const int type = info.format & SF_FORMAT_TYPEMASK;
-    return info.seekable && (type == SF_FORMAT_WAV || type == SF_FORMAT_FLAC || type == SF_FORMAT_MPEG);
-}
-
-int piecesFor(const SF_INFO& info) {
+int piecesFor(const SoundReader& info) {
     const unsigned cores = std::thread::hardware_concurrency();
     // A song and its voice track usually decode at once: each gets half the cores.
     const int byMachine = std::clamp(static_cast<int>(cores / 2), 1, kMaxPieces);
-    const int64_t byLength = info.frames / static_cast<int64_t>(kMinPieceSeconds * info.samplerate);
+    const int64_t byLength = info.frames() / static_cast<int64_t>(kMinPieceSeconds * info.rate());
     return static_cast<int>(std::clamp<int64_t>(byLength, 1, byMachine));
 }
 
 // Appends stereo int16 frames at the file's own rate: `count` frames, or to the end when negative.
 // Stops once more than `cap` frames came in. False on a read error.
-bool readStereo(SNDFILE* file, const SF_INFO& info, int64_t count, int64_t cap, std::vector<int16_t>& out) {
-    const bool asShort = readsAsShort(info);
-    const int ch = info.channels;
-    std::vector<float> rawFloat;
-    std::vector<short> rawShort;
-    std::vector<float> stereo;
-    if (!asShort) {
-        rawFloat.resize(static_cast<size_t>(kChunk) * ch);
-        stereo.resize(2 * kChunk);
-    } else if (ch != 2) {
-        rawShort.resize(static_cast<size_t>(kChunk) * ch);
-    }
+bool readStereo(SoundReader& file, int64_t count, int64_t cap, std::vector<int16_t>& out) {
+    const int ch = file.channels();
+    std::vector<int16_t> raw;
+    if (ch != 2) raw.resize(static_cast<size_t>(kChunk) * ch);
     int64_t total = 0;
     while (count < 0 || total < count) {
-        const sf_count_t want = count < 0 ? kChunk : std::min<int64_t>(kChunk, count - total);
-        sf_count_t got = 0;
-        if (asShort && ch == 2) {
+        const int64_t want = count < 0 ? kChunk : std::min<int64_t>(kChunk, count - total);
+        int64_t got = 0;
+        if (ch == 2) {
             const size_t at = out.size();
             out.resize(at + 2 * static_cast<size_t>(want));
-            got = sf_readf_short(file, out.data() + at, want);
-            out.resize(at + 2 * static_cast<size_t>(std::max<sf_count_t>(got, 0)));
-        } else if (asShort) {
-            got = sf_readf_short(file, rawShort.data(), want);
-            for (sf_count_t i = 0; i < got; ++i) {
-                const short* f = &rawShort[static_cast<size_t>(i * ch)];
+            got = file.readShort(out.data() + at, want);
+            out.resize(at + 2 * static_cast<size_t>(std::max<int64_t>(got, 0)));
+        } else {
+            got = file.readShort(raw.data(), want);
+            for (int64_t i = 0; i < got; ++i) {
+                const int16_t* f = &raw[static_cast<size_t>(i * ch)];
                 out.push_back(f[0]);
                 out.push_back(ch > 1 ? f[1] : f[0]);
             }
-        } else {
-            got = sf_readf_float(file, rawFloat.data(), want);
-            for (sf_count_t i = 0; i < got; ++i) {
-                const float* f = &rawFloat[static_cast<size_t>(i * ch)];
-                stereo[2 * i] = f[0];
-                stereo[2 * i + 1] = ch > 1 ? f[1] : f[0];
-            }
-            if (got > 0) appendInt16(out, stereo.data(), static_cast<size_t>(got));
         }
-        if (got <= 0) break;
+        if (got < 0) return false;
+        if (got == 0) break;
         total += got;
         if (total > cap) break;
     }
-    return sf_error(file) == SF_ERR_NO_ERROR;
+    return true;
 }
 
 // Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. The
 // decoder starts kPreroll frames early: right after a seek an MP3 decoder can be off for a few
 // frames. Empty optional when the range cannot be had exactly.
 std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap) {
-    SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file || info.channels <= 0) return std::nullopt;
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    std::string why;
+    std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
+    if (!file || file->channels() <= 0) return std::nullopt;
     const int64_t start = std::max<int64_t>(0, from - kPreroll);
     const int64_t skip = from - start;
-    if (start > 0 && sf_seek(file.get(), start, SEEK_SET) != start) return std::nullopt;
+    if (start > 0 && !file->seek(start)) return std::nullopt;
     std::vector<int16_t> out;
-    const int64_t expected = count > 0 ? count + skip : std::max<int64_t>(0, info.frames - start);
+    const int64_t expected = count > 0 ? count + skip : std::max<int64_t>(0, file->frames() - start);
     out.reserve(2 * static_cast<size_t>(std::min(expected, cap + skip)) + 2 * kChunk);
-    if (!readStereo(file.get(), info, count < 0 ? -1 : count + skip, cap + skip, out)) return std::nullopt;
+    if (!readStereo(*file, count < 0 ? -1 : count + skip, cap + skip, out)) return std::nullopt;
     if (static_cast<int64_t>(out.size() / 2) < skip) return std::nullopt;
     out.erase(out.begin(), out.begin() + 2 * skip);
     if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
@@ -178,6 +153,11 @@ int AudioLoader::pending() const {
     return static_cast<int>(jobs_.size()) + busy_;
 }
 
+bool AudioLoader::waitIdle(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return jobs_.empty() && busy_ == 0; });
+}
+
 void AudioLoader::postReadyLocked() {
     for (auto it = ready_.find(nextPost_); it != ready_.end(); it = ready_.find(nextPost_)) {
         queue_->post(std::move(it->second));
@@ -185,6 +165,7 @@ void AudioLoader::postReadyLocked() {
         ++nextPost_;
         --busy_;
     }
+    idle_.notify_all();
 }
 
 void AudioLoader::run() {
@@ -265,14 +246,15 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
         return {nullptr, "file of " + std::to_string(size) + " bytes is over the limit of " +
                              std::to_string(limits.maxFileBytes)};
 
-    SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) return {nullptr, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")"};
-    // libsndfile says SF_COUNT_MAX when it cannot tell the length.
-    if (info.frames == SF_COUNT_MAX) info.frames = -1;
+    std::string why;
+    std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
+    if (!file) return {nullptr, why};
+    struct {
+        int64_t frames;
+        int samplerate, channels;
+    } const info{file->frames(), file->rate(), file->channels()};
     if (std::string bad = checkHeader(info.samplerate, info.channels, info.frames, limits); !bad.empty())
         return {nullptr, bad};
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
     const int64_t maxFrames = static_cast<int64_t>(limits.maxSeconds * Mixer::kSampleRate);
     const bool resample = info.samplerate != Mixer::kSampleRate;
@@ -280,10 +262,10 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
     std::vector<int16_t> out;
 
     if (!resample) {
-        if (parts <= 0) parts = piecesFor(info);
+        if (parts <= 0) parts = piecesFor(*file);
         // The header's frame count only places the cuts: the last piece reads to the real end,
         // and a cut that cannot be reached exactly sends the file back to one straight read.
-        if (parts > 1 && cutsCleanly(info) && info.frames >= parts * (kPreroll + 2 * kOverlap) && info.frames <= maxFrames) {
+        if (parts > 1 && file->seeksExactly() && info.frames >= parts * (kPreroll + 2 * kOverlap) && info.frames <= maxFrames) {
             std::vector<std::optional<std::vector<int16_t>>> pieces(static_cast<size_t>(parts));
             auto cut = [&](int k) { return info.frames * k / parts; };
             // Piece k covers [cut(k) - kOverlap, cut(k + 1) + kOverlap), clamped to the file.
@@ -326,18 +308,17 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
             } else {
                 Log::info("audio: " + path + " does not cut cleanly; decoding it in one piece");
                 out.clear();
-                sf_seek(file.get(), 0, SEEK_SET);
+                if (!file->seek(0)) return {nullptr, "cannot go back to the start"};
             }
         }
         if (out.empty()) {
             if (info.frames > 0 && info.frames < maxFrames)
                 out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
-            if (!readStereo(file.get(), info, -1, maxFrames, out))
-                return {nullptr, std::string("decode error: ") + sf_strerror(file.get())};
+            if (!readStereo(*file, -1, maxFrames, out)) return {nullptr, "decode error: " + file->error()};
         }
         if (out.empty()) return {nullptr, "no samples"};
         if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};
-        out.shrink_to_fit();
+        trimSpare(out);
         return {std::make_shared<AudioClip>(std::move(name), std::move(out)), {}};
     }
 
@@ -373,9 +354,10 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
     };
 
     for (;;) {
-        sf_count_t got = sf_readf_float(file.get(), raw.data(), kChunk);
-        if (got <= 0) break;
-        for (sf_count_t i = 0; i < got; ++i) {
+        const int64_t got = file->readFloat(raw.data(), kChunk);
+        if (got < 0) return {nullptr, "decode error: " + file->error()};
+        if (got == 0) break;
+        for (int64_t i = 0; i < got; ++i) {
             const float* f = &raw[static_cast<size_t>(i * info.channels)];
             stereo[2 * i] = f[0];
             stereo[2 * i + 1] = info.channels > 1 ? f[1] : f[0];
@@ -383,8 +365,6 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
         if (!push(stereo.data(), static_cast<size_t>(got))) return {nullptr, "resampling failed"};
         if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        return {nullptr, std::string("decode error: ") + sf_strerror(file.get())};
     if (!push(nullptr, 0)) return {nullptr, "resampling failed"};
     if (out.empty()) return {nullptr, "no samples"};
     if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};

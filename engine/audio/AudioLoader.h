@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -55,6 +56,8 @@ public:
     void load(const std::string& path, Done done, std::string name = {});
     // Jobs queued or running.
     int pending() const;
+    // Sleeps until no job is pending or the time is up; true when none is.
+    bool waitIdle(std::chrono::milliseconds limit) const;
 
     // The decode itself, on the calling thread. A long file already at the mixer's rate is cut
     // into `parts` pieces decoded side by side (0 picks a count from the machine and the length);
@@ -82,6 +85,7 @@ private:
     Decoder decoder_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    mutable std::condition_variable idle_;  // raised when an answer is queued
     std::deque<Job> jobs_;
     int busy_ = 0;  // taken by a worker, answer not queued yet
     uint64_t nextSeq_ = 0;

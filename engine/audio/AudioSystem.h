@@ -9,7 +9,7 @@ class AudioDevice;
 
 struct AudioConfig {
     bool sdl = false;          // the window backend's device; headless otherwise
-    int bufferFrames = 1024;   // SDL buffer size
+    int bufferFrames = 256;    // SDL buffer size asked first (larger ones follow when refused)
     bool capture = false;      // headless: keep the mixed output for tests
 };
 

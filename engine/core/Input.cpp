@@ -95,6 +95,11 @@ void Input::push(InputEvent ev) {
     queue_.push_back(std::move(ev));
 }
 
+double Input::now() const {
+    if (clock_) return clock_();
+    return app_ ? app_->time().realtimeSinceStartup : 0.0;
+}
+
 bool Input::fingerDown(int fingerId) const {
     return std::any_of(held_.begin(), held_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
 }
@@ -127,8 +132,11 @@ int Input::laneOfKey(const std::string& key) {
 bool Input::applyTouch(const Touch& ev, Touches& f) {
     auto held = std::find_if(held_.begin(), held_.end(), [&](const Touch& t) { return t.fingerId == ev.fingerId; });
     if (ev.phase == TouchPhase::Began) {
-        if (held != held_.end()) *held = ev;
-        else held_.push_back(ev);
+        // A finger listed later as held is held now, not at its press.
+        Touch kept = ev;
+        kept.time.reset();
+        if (held != held_.end()) *held = kept;
+        else held_.push_back(kept);
     } else if (held == held_.end()) {
         // A move or release of a finger that never went down is noise.
         Log::warning("input: touch " + std::to_string(ev.fingerId) + " was not down; event dropped");
@@ -169,7 +177,9 @@ void Input::deliver() {
                 waitingFingers.push_back(id);
                 later.push_back(ev);
             } else {
-                applyTouch(ev.touch, f);
+                Touch t = ev.touch;
+                if (!t.time) t.time = ev.time;
+                applyTouch(t, f);
             }
             continue;
         }
@@ -190,7 +200,7 @@ void Input::deliver() {
             heldKeys_.push_back(key);
             f.keysDown.push_back(key);
             changedKeys.push_back(key);
-            if (lane >= 0 && lanes_[lane]) applyTouch({finger, TouchPhase::Began, {*lanes_[lane], laneY_}}, f);
+            if (lane >= 0 && lanes_[lane]) applyTouch({finger, TouchPhase::Began, {*lanes_[lane], laneY_}, ev.time}, f);
         } else {
             if (!isHeld) continue;
             heldKeys_.erase(std::find(heldKeys_.begin(), heldKeys_.end(), key));
@@ -199,7 +209,7 @@ void Input::deliver() {
             if (finger >= 0)
                 for (auto& h : held_)
                     if (h.fingerId == finger) {
-                        applyTouch({finger, TouchPhase::Ended, h.position}, f);
+                        applyTouch({finger, TouchPhase::Ended, h.position, ev.time}, f);
                         break;
                     }
         }

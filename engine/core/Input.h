@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vector2 position{0, 0};  // logical screen units (1080x1920), origin bottom left
+    // When a press or release happened, on Input::now()'s clock, where the backend knows it;
+    // otherwise it counts as happening at the frame that sees it.
+    std::optional<double> time;
 };
 
 // What the input layer saw this frame: one entry per finger on the screen (held fingers stay
@@ -47,10 +51,15 @@ struct InputEvent {
     Kind kind = Kind::Touch;
     Touch touch;       // Kind::Touch
     std::string text;  // key name (lower case) or typed UTF-8
+    std::optional<double> time;  // when it happened (Input::now()'s clock), where known
 
-    static InputEvent touchEvent(int id, TouchPhase phase, Vector2 position) { return {Kind::Touch, {id, phase, position}, {}}; }
-    static InputEvent key(Kind kind, std::string name) { return {kind, {}, std::move(name)}; }
-    static InputEvent typed(std::string utf8) { return {Kind::Text, {}, std::move(utf8)}; }
+    static InputEvent touchEvent(int id, TouchPhase phase, Vector2 position, std::optional<double> at = {}) {
+        return {Kind::Touch, {id, phase, position, at}, {}, at};
+    }
+    static InputEvent key(Kind kind, std::string name, std::optional<double> at = {}) {
+        return {kind, {}, std::move(name), at};
+    }
+    static InputEvent typed(std::string utf8) { return {Kind::Text, {}, std::move(utf8), {}}; }
 };
 
 // The App's input: backends push events, the Input phase turns them into the frame's Touches.
@@ -71,6 +80,10 @@ public:
 
     void push(InputEvent event);
     size_t pending() const { return queue_.size(); }
+    // The clock event times are on: the App's time since start-up (virtual when headless) unless
+    // the backend sets a finer one that runs with it.
+    double now() const;
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
     const Touches& frame() const { return *frame_; }
     // Names of the keys held (for releasing them all when the window loses focus).
     std::vector<std::string> heldKeys() const { return heldKeys_; }
@@ -103,6 +116,7 @@ private:
     std::vector<std::string> heldKeys_;
     std::array<std::optional<float>, kLaneCount> lanes_{};
     float laneY_ = kDefaultLaneY;
+    std::function<double()> clock_;
 };
 
 }  // namespace engine

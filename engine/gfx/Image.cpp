@@ -136,7 +136,48 @@ std::optional<Image> loadPng(const std::string& path) {
         Log::warning("loadPng: cannot read " + path + (why.empty() ? "" : ": " + why));
         return std::nullopt;
     }
-    return decodePng(*bytes, path.c_str());
+    auto image = decodePng(*bytes, path.c_str());
+    if (image) image->file = path;
+    return image;
+}
+
+std::optional<Image> loadPngHeader(const std::string& path) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        Log::warning("loadPng: " + path + ": not a PNG picture (" + png.message + ")");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    if (png.width == 0 || png.height == 0 || uint64_t(png.width) * png.height > kMaxPixels) {
+        Log::warning("loadPng: " + path + ": refusing a " + std::to_string(png.width) + "x" +
+                     std::to_string(png.height) + " picture");
+        return std::nullopt;
+    }
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.file = path;
+    return image;
+}
+
+void Image::releasePixels() const {
+    if (!file.empty()) std::vector<uint8_t>().swap(rgba);
+}
+
+const uint8_t* pixelsOf(const Image& image, std::vector<uint8_t>& scratch) {
+    if (image.hasPixels()) return image.rgba.data();
+    if (image.file.empty() || image.empty()) return nullptr;
+    auto decoded = loadPng(image.file);
+    if (!decoded) return nullptr;
+    if (decoded->width != image.width || decoded->height != image.height) {
+        Log::warning("loadPng: " + image.file + " changed size since it was first read");
+        return nullptr;
+    }
+    scratch = std::move(decoded->rgba);
+    return scratch.data();
 }
 
 std::optional<std::string> encodePng(const Image& image) {

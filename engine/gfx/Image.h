@@ -10,13 +10,20 @@
 
 namespace engine {
 
-// An RGBA8 picture in memory (row-major, top row first).
+// An RGBA8 picture (row-major, top row first). A packaged picture may be known by its size
+// alone: its pixels stay in `file` until something draws it, and once its texture exists the
+// pixels may be let go again (they can always be read back from the file).
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    // Mutable so a shared picture can drop its copy of the pixels after the upload.
+    mutable std::vector<uint8_t> rgba;
+    std::string file;  // where the pixels come from when they are not held
 
     bool empty() const { return width <= 0 || height <= 0; }
+    bool hasPixels() const { return !rgba.empty(); }
+    // Frees the held pixels of a picture that can read them back from its file.
+    void releasePixels() const;
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
 };
@@ -24,6 +31,12 @@ struct Image {
 // PNG through libpng. None (and a log line naming `what`) when the bytes are not a picture.
 std::optional<Image> decodePng(std::string_view bytes, const char* what = nullptr);
 std::optional<Image> loadPng(const std::string& path);
+// The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
+// not a picture or is too large.
+std::optional<Image> loadPngHeader(const std::string& path);
+// The pixels of a picture: its own, or decoded from its file into `scratch`. Null (logged) when
+// the file no longer gives a picture of the same size.
+const uint8_t* pixelsOf(const Image& image, std::vector<uint8_t>& scratch);
 std::optional<std::string> encodePng(const Image& image);
 bool savePng(const Image& image, const std::string& path);  // atomic write
 

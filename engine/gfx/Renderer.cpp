@@ -165,6 +165,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r->impl_->renderer, &info) == 0 && info.name)
+        Log::info(std::string("render: ") + info.name + " renderer");
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -371,13 +374,18 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
         for (auto i = impl_->images.begin(); i != impl_->images.end();)
             i = i->second.image.expired() ? impl_->images.erase(i) : std::next(i);
     }
+    std::vector<uint8_t> scratch;
+    const uint8_t* pixels = pixelsOf(*image, scratch);
+    if (!pixels) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image->width, image->height);
     if (!t) {
         Log::warning(std::string("render: texture upload failed: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, image->rgba.data(), image->width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, image->width * 4);
+    // The texture holds them now; a picture that knows its file reads them again if ever needed.
+    image->releasePixels();
     auto tex = impl_->makeTexture(t, image->width, image->height);
     impl_->images[image.get()] = {image, tex};
     return tex;

@@ -24,8 +24,12 @@ std::optional<std::string> findFile(const std::string& path) {
     return resources ? resources->find(path, {".png", ""}) : std::nullopt;
 }
 
-std::shared_ptr<const engine::Image> decodePng(const std::string& file) {
-    auto decoded = engine::loadPng(file);
+// Headless, nothing draws a sprite unless a screenshot is asked for, and the screenshot reads
+// what it draws from the file: a sprite needs only its size.
+bool sizeOnly() { return engine::App::current() && engine::App::get().config().headless; }
+
+std::shared_ptr<const engine::Image> decodePng(const std::string& file, bool headerOnly) {
+    auto decoded = headerOnly ? engine::loadPngHeader(file) : engine::loadPng(file);
     return decoded ? std::make_shared<const engine::Image>(std::move(*decoded)) : nullptr;
 }
 
@@ -46,12 +50,16 @@ void SpriteLibrary::preload(const std::vector<std::string>& paths) {
         jobs.push_back({p, findFile(p), nullptr});
     }
     // Each job is one file and one result slot: what comes out does not depend on the threads.
+    const bool headerOnly = sizeOnly();
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            if (jobs[i].file) jobs[i].image = decodePng(*jobs[i].file);
+            if (jobs[i].file) jobs[i].image = decodePng(*jobs[i].file, headerOnly);
     };
-    const size_t threads = std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+    // Headers are a few hundred bytes each: not worth a thread.
+    const size_t threads = headerOnly ? 1
+                                      : std::min<size_t>(jobs.size(),
+                                                         std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
@@ -78,7 +86,7 @@ std::shared_ptr<engine::Sprite> SpriteLibrary::get(const std::string& path, floa
         image = it->second;
     } else {
         if (auto file = findFile(path))
-            image = decodePng(*file);
+            image = decodePng(*file, sizeOnly());
         else
             warnMissing(path);
         images_[path] = image;  // a missing picture is looked for once

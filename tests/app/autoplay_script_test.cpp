@@ -24,21 +24,22 @@ using Kind = InputScript::Kind;
 TEST(InputScriptParse, GoodLines) {
     std::string error;
     auto s = InputScript::parse("# warm-up\n\n0 down 1 540 300\n0.5 move 1 560.5 310\r\n  0.5   up 1 560 310  \n"
-                                "2 key P\n",
+                                "2 key P\n3 music\n",
                                 error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->events.size(), 4u);
+    ASSERT_EQ(s->events.size(), 5u);
     struct Want { double t; Kind k; int finger; float x, y; const char* key; };
     const Want want[] = {{0, Kind::Down, 1, 540, 300, ""},
                          {0.5, Kind::Move, 1, 560.5f, 310, ""},
                          {0.5, Kind::Up, 1, 560, 310, ""},
-                         {2, Kind::Key, 0, 0, 0, "p"}};
-    for (size_t i = 0; i < 4; ++i) {
+                         {2, Kind::Key, 0, 0, 0, "p"},
+                         {3, Kind::Music, 0, 0, 0, ""}};
+    for (size_t i = 0; i < 5; ++i) {
         const auto& e = s->events[i];
         EXPECT_EQ(e.time, want[i].t) << i;
         EXPECT_EQ(e.kind, want[i].k) << i;
         EXPECT_EQ(e.key, want[i].key) << i;
-        if (e.kind == Kind::Key) continue;
+        if (e.kind == Kind::Key || e.kind == Kind::Music) continue;
         EXPECT_EQ(e.finger, want[i].finger) << i;
         EXPECT_EQ(e.x, want[i].x) << i;
         EXPECT_EQ(e.y, want[i].y) << i;
@@ -65,6 +66,7 @@ TEST(InputScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"1 down 1 2 inf", "line 1: x and y"},
         {"1 key", "line 1: a key line"},
         {"1 key a b", "line 1: a key line"},
+        {"1 music now", "line 1: a music line"},
         {"\n# c\n1 up 1 1e999 0", "line 3: x and y"},
     };
     for (const Case& c : cases) {
@@ -120,7 +122,7 @@ TEST_F(ScriptedInputRun, EventsArriveInTheFrameAfterTheirTime) {
     auto* player = go->addComponent<ScriptedInput>();
     player->script = *script;
 
-    struct Seen { int frame; engine::TouchPhase phase; float x; bool keyD; };
+    struct Seen { int frame; engine::TouchPhase phase; float x; bool keyD; std::optional<double> time; };
     std::vector<Seen> seen;
     double firstDue[3] = {-1, -1, -1};
     for (int frame = 0; frame < 40; ++frame) {
@@ -130,7 +132,7 @@ TEST_F(ScriptedInputRun, EventsArriveInTheFrameAfterTheirTime) {
             if (firstDue[i] < 0 && now >= script->events[i == 0 ? 0 : i + 1].time) firstDue[i] = frame;
         const engine::Touches& f = input().frame();
         if (const engine::Touch* t = f.find(3); t && t->phase != engine::TouchPhase::Stationary)
-            seen.push_back({frame, t->phase, t->position.x, f.keyDown("d")});
+            seen.push_back({frame, t->phase, t->position.x, f.keyDown("d"), t->time});
     }
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_TRUE(player->done());
@@ -140,6 +142,10 @@ TEST_F(ScriptedInputRun, EventsArriveInTheFrameAfterTheirTime) {
         EXPECT_EQ(seen[i].phase, phases[i]) << i;
         EXPECT_EQ(seen[i].frame, firstDue[i] + 1) << i;  // pushed in the frame its time came, seen in the next
     }
+    // Each touch carries its scripted instant, not its frame's.
+    EXPECT_EQ(seen[0].time, std::optional<double>(0.105));
+    EXPECT_EQ(seen[1].time, std::optional<double>(0.205));
+    EXPECT_EQ(seen[2].time, std::optional<double>(0.305));
     EXPECT_EQ(seen[0].x, 100);
     EXPECT_EQ(seen[1].x, 120);
     EXPECT_TRUE(seen[0].keyD);  // the key of the same time, in the same frame
@@ -244,6 +250,39 @@ TEST(ScriptedTapProgram, ATapThatFindsNothingExitsWithTwo) {
                       out, err),
               2);
     EXPECT_NE(err.str().find("BtnNowhere"), std::string::npos) << err.str();
+}
+
+}  // namespace
+
+#include "tests/round/round_rig.h"
+
+namespace {
+
+using namespace round_test;
+
+// After a music line the times are the song's: a touch waits for the round's music and is
+// stamped at the instant its song time came, and the round's report names each box's judgement.
+TEST_F(RoundTest, AScriptAfterAMusicLineFollowsTheSong) {
+    build({row(3.0, 1)});
+    music->songLength = 6;
+    std::string error;
+    auto script = InputScript::parse("0 music\n1.0 down 4 0 0\n1.1 up 4 0 0\n", error);
+    ASSERT_TRUE(script) << error;
+    auto* player = engine::GameObject::create("script")->addComponent<ScriptedInput>();
+    player->script = *script;
+    engine::LogCapture log;
+    step(30);
+    EXPECT_EQ(player->delivered(), 0u) << "nothing before the music";
+    startPlaying();
+    std::optional<double> songAtPress;
+    ASSERT_TRUE(runUntil([&] {
+        if (const engine::Touch* t = engine::Touches::current().find(4); t && t->phase == engine::TouchPhase::Began)
+            songAtPress = gc->timePlayed - gc->timeMoving - (engine::Input::current().now() - t->time.value_or(1e9));
+        return songAtPress.has_value();
+    }, 5));
+    EXPECT_NEAR(*songAtPress, 1.0, 1e-6);
+    ASSERT_TRUE(runUntil([&] { return !fake->scenes.empty(); }, 10));
+    EXPECT_EQ(log.count("script: song=song-a score=0 misses=1 judged=X"), 1) << "one missed box, reported once";
 }
 
 }  // namespace

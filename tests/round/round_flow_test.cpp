@@ -247,3 +247,44 @@ TEST_P(RoundHoldAtFrameRate, HeldLongBoxScoresItsWholeSize) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, RoundHoldAtFrameRate, ::testing::Values(24, 30, 60, 144));
 
 }  // namespace
+
+namespace {
+
+using namespace round_test;
+
+// A press is judged where its box stood at the press's own time, not at the frame that sees it:
+// a box that has slid past the line by the frame was on the line at the press.
+class RoundPressTime : public RoundTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoundPressTime, JudgedWhereTheBoxStoodAtItsTime) {
+    const bool withTime = GetParam();
+    build({row(3.0, 1)});
+    music->songLength = 10;
+    startPlaying();
+    const float step1 = gc->boxSpeed * static_cast<float>(app().config().fixedStep);
+    BoxBase* box = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        for (BoxBase* b : boxes()) box = b;
+        return box != nullptr;
+    }, 10));
+    // Steps until the box stands well past the PERFECT distance below the line at the next frame.
+    const float past = 2.5f * GameController::PERFECT_DISTANCE;
+    while (box->worldY() - kLineY - step1 > -past) step();
+    const float atFrame = box->worldY() - kLineY - step1;
+    const double age = -atFrame / gc->boxSpeed;  // how long before that frame it was on the line
+    const double frameTime = app().time().realtimeSinceStartup + app().config().fixedStep;
+    engine::Input::current().push(engine::InputEvent::touchEvent(
+        7, engine::TouchPhase::Began, {kLaneX[box->lane], kLineY + 0.1f},
+        withTime ? std::optional<double>(frameTime - age) : std::nullopt));
+    const int before = gc->perfectCombo;
+    step();
+    if (withTime) {
+        EXPECT_TRUE(box->isTouched);
+    }
+    EXPECT_EQ(gc->perfectCombo > before, withTime) << "the box was " << atFrame << " from the line at the frame";
+}
+
+// false: no time, judged at the frame (past the line: no PERFECT); true: its own time, on the line.
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTime, RoundPressTime, ::testing::Bool());
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/Screenshot.h"
@@ -108,6 +109,31 @@ TEST_F(GameScene, ScreenshotShowsStageAndBoxes) {
     EXPECT_TRUE(rgbDiffers(*img, 0, 0, img->width, img->height / 3));
     const int lineRow = static_cast<int>(img->height * (0.5f - GameConfig::linePositionY / (2 * 5.69f)));
     EXPECT_TRUE(rgbDiffers(*img, 0, lineRow - 10, img->width, lineRow + 10));
+}
+
+// Headless, sprites hold only their size and a screenshot reads the pictures it draws; a frame
+// drawn from pictures decoded up front, as they were before, has the same pixels at the same instant.
+TEST_F(GameScene, ScreenshotIsTheSameFromPicturesDecodedUpFront) {
+    GameController* gc = startRound("gio-som_pho-dem-mua");
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(runUntil([&] { return gc->boxesInUse().size() >= 3; }, 20));
+    const std::string lazy = dataDir().str() + "/lazy.png", decoded = dataDir().str() + "/decoded.png";
+    ASSERT_TRUE(engine::Screenshot::save(lazy));
+    std::set<const engine::Image*> pictures;
+    for (engine::SpriteRenderer* r : engine::findObjectsOfType<engine::SpriteRenderer>(true))
+        if (r->sprite && r->sprite->image) pictures.insert(r->sprite->image.get());
+    EXPECT_GT(pictures.size(), 5u);
+    for (const engine::Image* picture : pictures) {
+        EXPECT_FALSE(picture->hasPixels()) << picture->file << " kept its pixels after the screenshot";
+        auto full = engine::loadPng(picture->file);
+        ASSERT_TRUE(full) << picture->file;
+        picture->rgba = std::move(full->rgba);
+    }
+    ASSERT_TRUE(engine::Screenshot::save(decoded));
+    auto a = engine::loadPng(lazy), b = engine::loadPng(decoded);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->width, b->width);
+    EXPECT_TRUE(a->rgba == b->rgba) << "the frame changed with the way its pictures were read";
 }
 
 // A lane key shows that lane's press frames on the tap area and then its idle picture again.

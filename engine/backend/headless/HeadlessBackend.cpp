@@ -16,11 +16,9 @@ HeadlessBackend::HeadlessBackend(App& app) : app_(app), input_(app) {}
 void HeadlessBackend::step() {
     // Decodes asked for in earlier frames count as done by this one: the virtual clock must not
     // outrun the worker, or a run would depend on the machine's speed.
-    if (AudioLoader* loader = app_.service<AudioLoader>(); loader && loader->pending() > 0) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (loader->pending() > 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
-        if (loader->pending() > 0) Log::error("headless: audio still decoding after 60 s; running on");
-    }
+    // Asleep, not spinning: the decoders get the cores.
+    if (AudioLoader* loader = app_.service<AudioLoader>(); loader && loader->pending() > 0)
+        if (!loader->waitIdle(std::chrono::seconds(60))) Log::error("headless: audio still decoding after 60 s; running on");
     app_.step(app_.config().fixedStep);
 }
 

@@ -43,7 +43,7 @@ void EventTranslator::handle(const RawEvent& ev) {
     case T::MouseDown:
         if (ev.button != 1 || mouseDown_) break;
         mouseDown_ = true;
-        input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Began, toCanvas_(ev.pixel)));
+        input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Began, toCanvas_(ev.pixel), ev.time));
         break;
     case T::MouseMotion:
         if (mouseDown_) input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Moved, toCanvas_(ev.pixel)));
@@ -51,7 +51,7 @@ void EventTranslator::handle(const RawEvent& ev) {
     case T::MouseUp:
         if (ev.button != 1 || !mouseDown_) break;
         mouseDown_ = false;
-        input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Ended, toCanvas_(ev.pixel)));
+        input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Ended, toCanvas_(ev.pixel), ev.time));
         break;
     case T::FocusLost:
         // Nothing stays pressed while the window cannot see the release.
@@ -77,11 +77,12 @@ void EventTranslator::handle(const RawEvent& ev) {
             handleConsoleKey(ev);
             break;
         }
-        if (!ev.repeat) input_.push(InputEvent::key(InputEvent::Kind::KeyDown, ev.key));
+        if (!ev.repeat) input_.push(InputEvent::key(InputEvent::Kind::KeyDown, ev.key, ev.time));
         break;
     case T::KeyUp:
         // Always passed on, so a key held when the console opened is not stuck down.
-        if (!ev.key.empty() && ev.key != "backquote") input_.push(InputEvent::key(InputEvent::Kind::KeyUp, ev.key));
+        if (!ev.key.empty() && ev.key != "backquote")
+            input_.push(InputEvent::key(InputEvent::Kind::KeyUp, ev.key, ev.time));
         break;
     case T::Text:
         if (wasDropping && ev.text == "`") break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -17,6 +18,7 @@ struct RawEvent {
     std::string key;      // lower-case key name ("escape", "backquote", "d")
     bool repeat = false;  // a held key's auto-repeat
     std::string text;     // typed UTF-8
+    std::optional<double> time;  // when it was seen, on the input clock
 };
 
 // Turns window events into the App's Input: the left mouse button is finger 0, keys keep their

@@ -135,6 +135,12 @@ SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> rendere
       input_(app),
       translator_(input_, [this](Vector2 p) { return toCanvas(p); }) {
     SDL_StartTextInput();
+    // Event times finer than a frame: a touch is judged at the instant it came, not its frame.
+    clockCounter_ = SDL_GetPerformanceCounter();
+    input_.setClock([this] {
+        return clockBase_ + static_cast<double>(SDL_GetPerformanceCounter() - clockCounter_) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+    });
     renderSystem_ = app_.addSystem(App::Phase::Render, [this] { render(); });
 }
 
@@ -159,7 +165,9 @@ void SdlBackend::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         RawEvent raw;
-        if (toRaw(e, raw)) translator_.handle(raw);
+        if (!toRaw(e, raw)) continue;
+        raw.time = input_.now();
+        translator_.handle(raw);
     }
     if (translator_.quitRequested()) app_.quit();
 }
@@ -183,7 +191,10 @@ void SdlBackend::render() {
 void SdlBackend::frame(double dt) {
     pollEvents();
     if (app_.quitRequested()) return;
-    app_.step(std::clamp(dt, 0.0, kMaxStep));
+    const double step = std::clamp(dt, 0.0, kMaxStep);
+    clockBase_ = app_.time().realtimeSinceStartup + step;
+    clockCounter_ = SDL_GetPerformanceCounter();
+    app_.step(step);
 }
 
 int SdlBackend::run(double seconds) {
@@ -199,10 +210,13 @@ int SdlBackend::run(double seconds) {
         ++frames;
         Uint64 now = SDL_GetPerformanceCounter();
         double spent = (now - last) / freq;
-        // Without vsync the loop would spin; rest out the rest of a 60 Hz frame.
-        if (spent < frameBudget) {
-            SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+        // Without vsync the loop would spin; rest out the rest of a 60 Hz frame, looking at the
+        // events every millisecond so each gets the time it came within one.
+        while (spent < frameBudget && !app_.quitRequested()) {
+            SDL_Delay(1);
+            pollEvents();
             now = SDL_GetPerformanceCounter();
+            spent = (now - last) / freq;
         }
         dt = (now - last) / freq;
         last = now;

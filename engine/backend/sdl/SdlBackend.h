@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,10 @@ private:
     Input input_;
     EventTranslator translator_;
     int renderSystem_ = 0;
+    // The input clock: the App's time at the current frame's start plus the real time since, so
+    // an event's time reads on the game's own clock (which skips what loading stalls held up).
+    double clockBase_ = 0;
+    uint64_t clockCounter_ = 0;
 };
 
 }  // namespace engine

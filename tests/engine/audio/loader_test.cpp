@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundReader.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestApp.h"
 
@@ -212,5 +213,42 @@ TEST(AudioLoader, AnswersOnceEachInTheOrderAsked) {
     for (size_t i = 0; i < asked.size(); ++i) {
         EXPECT_EQ(answers[i].first, i);
         EXPECT_EQ(answers[i].second, asked[i].second) << asked[i].first;
+    }
+}
+
+// MP3 is read by libmpg123 alone; its samples are the ones libsndfile's own MP3 reading gave, as
+// int16 for a song at the mixer's rate and as floats for one that is resampled.
+TEST(SoundReader, Mp3SamplesAreWhatLibsndfileRead) {
+    testing_support::TempDir dir;
+    for (int rate : {48000, 44100}) {
+        SCOPED_TRACE(rate);
+        const std::string path = dir.str() + "/s" + std::to_string(rate) + ".mp3";
+        ASSERT_TRUE(writeSound(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, rate, 2, rate * 2));
+        SF_INFO info{};
+        SNDFILE* ref = sf_open(path.c_str(), SFM_READ, &info);
+        ASSERT_NE(ref, nullptr);
+        sf_command(ref, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        std::string why;
+        auto mine = SoundReader::open(path, why);
+        ASSERT_NE(mine, nullptr) << why;
+        EXPECT_EQ(mine->rate(), rate);
+        EXPECT_EQ(mine->frames(), info.frames);
+        std::vector<int16_t> a(2 * 4096), b(2 * 4096);
+        std::vector<float> fa(2 * 4096), fb(2 * 4096);
+        int64_t total = 0;
+        for (;;) {
+            const bool floats = rate != 48000;
+            const int64_t got = floats ? mine->readFloat(fa.data(), 4096) : mine->readShort(a.data(), 4096);
+            const int64_t want = floats ? sf_readf_float(ref, fb.data(), 4096) : sf_readf_short(ref, b.data(), 4096);
+            ASSERT_EQ(got, want) << "at frame " << total;
+            if (got <= 0) break;
+            if (floats)
+                ASSERT_TRUE(std::equal(fa.begin(), fa.begin() + 2 * got, fb.begin())) << "at frame " << total;
+            else
+                ASSERT_TRUE(std::equal(a.begin(), a.begin() + 2 * got, b.begin())) << "at frame " << total;
+            total += got;
+        }
+        sf_close(ref);
+        EXPECT_EQ(total, info.frames);
     }
 }

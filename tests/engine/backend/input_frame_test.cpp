@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/EventTranslator.h"
 #include "engine/core/Engine.h"
@@ -242,4 +244,56 @@ TEST(EventTranslator, AFailingConsoleCommandIsLoggedNotThrown) {
     tr.handle(ev(RawEvent::Type::Text, {}, "x"));
     EXPECT_NO_THROW(tr.handle(ev(RawEvent::Type::KeyDown, "return")));
     EXPECT_TRUE(log.contains("boom"));
+}
+
+namespace {
+
+// Each frame's touches as "id:phase@time", "-" for a touch without a time.
+std::string timesText(const Touches& f) {
+    static const char* names[] = {"B", "M", "S", "E", "C"};
+    std::string out;
+    for (auto& t : f.touches) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(t.fingerId) + names[static_cast<int>(t.phase)] + "@" +
+               (t.time ? std::to_string(static_cast<int>(std::lround(*t.time * 1000))) : std::string("-"));
+    }
+    return out;
+}
+
+}  // namespace
+
+// A press and a release keep the time the backend saw them at, through the mouse and the lane
+// keys alike; a held finger is held now, and an event without a time stays without one.
+TEST(EventTimes, PressesAndReleasesKeepTheirTimeHeldFingersHaveNone) {
+    using T = RawEvent::Type;
+    TranslatorRig rig;
+    Input& in = rig.backend.input().input();
+    in.setLaneX(1, 405);
+    auto at = [](RawEvent e, double seconds) {
+        e.time = seconds;
+        return e;
+    };
+    struct Frame {
+        std::vector<RawEvent> events;
+        const char* touches;
+    };
+    const Frame frames[] = {
+        {{at(rig.mouse(T::MouseDown, 100, 480), 0.0123)}, "0B@12"},
+        {{}, "0S@-"},                                                  // held: judged at its frame
+        {{at(rig.mouse(T::MouseMotion, 110, 470), 0.03)}, "0M@-"},     // moves carry no time
+        {{at(rig.mouse(T::MouseUp, 110, 470), 0.0456)}, "0E@46"},
+        {{at(rig.key(T::KeyDown, "f"), 0.0601), at(rig.key(T::KeyUp, "f"), 0.0652)}, "101B@60"},
+        {{}, "101E@65"},
+        {{rig.mouse(T::MouseDown, 1, 1)}, "0B@-"},                     // no time given
+    };
+    int n = 0;
+    for (auto& fr : frames) {
+        SCOPED_TRACE(n++);
+        for (auto& e : fr.events) rig.tr.handle(e);
+        EXPECT_EQ(timesText(rig.step()), fr.touches);
+    }
+    // The clock the times are on: the App's own unless the backend sets a finer one.
+    EXPECT_DOUBLE_EQ(in.now(), rig.app.time().realtimeSinceStartup);
+    in.setClock([] { return 42.0; });
+    EXPECT_DOUBLE_EQ(in.now(), 42.0);
 }

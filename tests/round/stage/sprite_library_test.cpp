@@ -43,7 +43,12 @@ TEST_F(SpriteLibraryTest, PreloadGivesWhatOneByOneDecodingGives) {
         auto s = library->get(name(i));
         ASSERT_TRUE(s) << name(i);
         EXPECT_EQ(s->image->width, i + 1);
-        EXPECT_EQ(s->image->rgba.front(), static_cast<uint8_t>(10 * i));
+        // Headless, a sprite knows its size and reads its pixels only when drawn.
+        EXPECT_FALSE(s->image->hasPixels());
+        std::vector<uint8_t> scratch;
+        const uint8_t* pixels = engine::pixelsOf(*s->image, scratch);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels[0], static_cast<uint8_t>(10 * i));
     }
     EXPECT_FALSE(library->get("art/missing"));
     EXPECT_FALSE(library->get("art/broken"));

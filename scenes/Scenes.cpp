@@ -11,8 +11,11 @@
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
 #include "menus/HomeController.h"
+#include "menus/ListSongController.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelSelectScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/MenuSceneServices.h"
 #include "scenes/StageScene.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -43,9 +46,12 @@ void registerScenes(engine::App& app) {
     registerMainScene(app);
     registerGameScene(app);
     registerStageScene(app);
+    registerLevelSelectScene(app);
 }
 
 void installGame(engine::App&) {
+    // The game state reads the song list's built-in tables from here on.
+    ListSongController::installBuiltInTables();
     // A run that starts on "Main" directly still counts one launch.
     HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());
@@ -56,5 +62,6 @@ void installGame(engine::App&) {
     engine::dontDestroyOnLoad(events);
     // The advertisement manager keeps itself across scenes once it exists.
     engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
+    installMenuServices();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });
 }

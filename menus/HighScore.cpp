@@ -6,16 +6,15 @@
 
 void HighScore::start() { RefreshInfo(id); }
 
-void HighScore::RefreshInfo(const std::string& songId) {
-    id = songId;
-    auto* text = gameObject()->getComponentInChildren<engine::ui::Text>(true);
-    if (!text) {
-        engine::Log::warning("HighScore '" + gameObject()->name() + "': no text to show the score in");
-        return;
-    }
+void HighScore::RefreshInfo(const std::string& key) {
+    id = key;
     const int score = GameStatic::getHighScore(id);
-    // Written in place: a row refilled while scrolling keeps the text's buffer.
-    text->text.assign("Highscore: ");
-    text->text.append(StringUtils::getNumberDot(score));
+    if (auto* text = gameObject()->getComponentInChildren<engine::ui::Text>(true)) {
+        // Written in place: a row refilled while scrolling keeps the text's buffer.
+        text->text.assign(kPrefix);
+        text->text.append(StringUtils::getNumberDot(score));
+    } else {
+        engine::Log::warning("HighScore: \"" + gameObject()->name() + "\" has no text to show " + id);
+    }
     gameObject()->setActive(score > 0);
 }

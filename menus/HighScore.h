@@ -3,17 +3,15 @@
 
 #include "engine/core/Engine.h"
 
-namespace engine::ui {
-class Text;
-}
-
-// The "Highscore: " label of a song or of a story week ("week-" + n). Hidden while the score is
-// 0. A label without a text logs and is left alone.
+// The "Highscore: " label of a song (its id) or a story week ("week-" + n). The first text on its
+// object or under it shows the score grouped in thousands; the label is hidden while the score
+// is 0. It refreshes itself with `id` when it starts.
 class HighScore : public engine::Component {
 public:
+    static constexpr const char* kPrefix = "Highscore: ";
     std::string id;
 
-    void RefreshInfo(const std::string& songId);
+    void RefreshInfo(const std::string& id);
 
 protected:
     void start() override;

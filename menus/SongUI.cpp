@@ -9,18 +9,15 @@
 #include "framework/TabHeader.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
-#include "menus/MenuServices.h"
+#include "menus/RewardedAd.h"
 #include "menus/MenuToast.h"
-#if __has_include("menus/SelectMode.h")
+#include "menus/InterstitialGate.h"
 #include "menus/SelectMode.h"
-#define BALLAD_HAS_SELECT_MODE 1
-#endif
 #include "menus/SongDiscAvatar.h"
 #include "menus/SwapCharacterSelect.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
-#include "state/PlayCountPrefs.h"
 
 using namespace engine;
 
@@ -189,9 +186,7 @@ void SongUI::startSelectedSong() {
 void SongUI::startSong(const std::string& id, bool rowCharacter) {
     if (!beginStart()) return;
     if (LevelController* level = LevelController::ins.get()) {
-#ifdef BALLAD_HAS_SELECT_MODE
         if (SelectMode* picker = selectMode.get()) level->gameDifficultMode = picker->currentDifficultMode;
-#endif
         SwapCharacterSelect* swap = swapCharacterSelect.get();
         level->isSwapCharacter = rowCharacter && swap && swap->isSwapCharacter;
         level->StartGame(GameMode::FreePlay, id, false);
@@ -211,23 +206,14 @@ void SongUI::startSong(const std::string& id, bool rowCharacter) {
 Routine SongUI::waitThenStartGame() {
     WaitForSeconds wait{kStartDelay};
     co_await wait;
-    if (PlayCountPrefs::GetPlayGameCount() < GameConfig::minPlayCountForInterstitial) {
-        loadGameScene();
-        co_return;
-    }
-    MenuServices::current().showAdsAndLoading(false, &SongUI::onGameAdResult, &SongUI::onGameAdClosed, nullptr);
-}
-
-void SongUI::loadGameScene() {
-    SceneManager& scenes = App::get().scenes();
-    if (!scenes.exists(kGameScene)) {
-        Log::error(std::string("SongUI: no scene \"") + kGameScene + "\" in this build");
+    // Not tied to the row or the scene: the load happens whatever became of the row.
+    InterstitialGate::Load(kGameScene, nullptr, [] {
         if (AlphaLoading* overlay = AlphaLoading::existing()) overlay->EndLoading();
         if (ListSongController* owner = ListSongController::current()) owner->isStarting = false;
-        return;
-    }
-    scenes.load(kGameScene);
+    });
 }
+
+void SongUI::loadGameScene() { InterstitialGate::LoadScene(kGameScene); }
 
 void SongUI::onGameAdResult(bool shown) {
     if (!shown) loadGameScene();
@@ -265,7 +251,7 @@ void SongUI::viewAdsToUnlock() {
     Ref<SongUI> self = this;
     const std::string requested = songID;
     const int adsTotal = totalNumAdsToUnlock;
-    MenuServices::current().showRewardedAd(
+    RewardedAd::Show(
         [self, requested, adsTotal] {
             if (SongUI* row = self.get()) row->onRewardedAdWatched(requested, adsTotal);
         },

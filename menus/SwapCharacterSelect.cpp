@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "framework/AlphaLoading.h"
 #include "framework/UIHelper.h"
-#include "menus/MenuServices.h"
+#include "menus/RewardedAd.h"
 #include "menus/MenuToast.h"
 #include "round/stage/SpriteLibrary.h"
 
@@ -63,7 +63,7 @@ void SwapCharacterSelect::SelectChar2() {
     // The id is taken now: the row may be refilled with another song before the video ends.
     Ref<SwapCharacterSelect> self = this;
     const std::string requested = song.id;
-    MenuServices::current().showRewardedAd(
+    RewardedAd::Show(
         [self, requested] {
             if (SwapCharacterSelect* s = self.get()) s->OnChar2AdsRewarded(requested);
         },

@@ -26,6 +26,7 @@
 #include "menus/SwapCharacterSelect.h"
 #include "round/hud/GameSounds.h"
 #include "round/stage/SpriteLibrary.h"
+#include "scenes/MenuKit.h"
 #include "scenes/SongListWidgets.h"
 #include "scenes/Scenes.h"
 #include "state/GameStatic.h"
@@ -232,12 +233,15 @@ void buildUnlockScreen(GameObject* root, MainUI* mainUi, ListSongController* lis
 }
 
 void buildLevelSelect() {
+    // Opened straight from the command line, the scene still has the run state.
+    ensureRunState();
     // The game state of the menu scene, over the run's catalogue.
     GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
     GameObject* sounds = GameObject::create("GameSounds");
     sounds->addComponent<GameSounds>();
 
-    GameObject* root = canvasRoot("LevelSelectCanvas");
+    // The canvas with the scene controller (Escape closes a popup) and the popup layer.
+    GameObject* root = menukit::buildMenuScene("LevelSelectCanvas").canvas;
     buildDiscTable(root);
     GameObject* bg = fullScreen(root, "Background");
     image(bg, "background", kNight)->raycastTarget = false;

@@ -15,7 +15,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/MainScene.h"
-#include "scenes/MenuSceneServices.h"
+#include "scenes/MenuKit.h"
+#include "scenes/ModeSelectScene.h"
 #include "scenes/StageScene.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -32,18 +33,23 @@ std::shared_ptr<SongData> sharedCatalogue() {
     return s;
 }
 
+void ensureRunState() {
+    if (LevelController::ins) return;
+    auto* level = engine::GameObject::create("LevelController");
+    level->addComponent<LevelController>(sharedCatalogue());
+    engine::dontDestroyOnLoad(level);
+}
+
 void registerScenes(engine::App& app) {
     // The start-up scene: the run state (kept across loads) and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
-        if (!LevelController::ins) {
-            auto* level = engine::GameObject::create("LevelController");
-            level->addComponent<LevelController>(sharedCatalogue());
-            engine::dontDestroyOnLoad(level);
-        }
+        ensureRunState();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });
     registerMainScene(app);
+    registerModeSelectScene(app);
+    registerHomeScene(app);
     registerGameScene(app);
     registerStageScene(app);
     registerLevelSelectScene(app);
@@ -55,6 +61,7 @@ void installGame(engine::App&) {
     // A run that starts on "Main" directly still counts one launch.
     HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());
+    menukit::registerPopupPrefabs();
     StageLoader::registerStages(engine::Resources::current());
     // UI touches go through one event system that lives for the whole run.
     auto* events = engine::GameObject::create("EventSystem");
@@ -62,6 +69,5 @@ void installGame(engine::App&) {
     engine::dontDestroyOnLoad(events);
     // The advertisement manager keeps itself across scenes once it exists.
     engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
-    installMenuServices();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });
 }

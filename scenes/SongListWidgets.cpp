@@ -2,38 +2,21 @@
 
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "menus/SongUI.h"
-#include "round/stage/SpriteLibrary.h"
+#include "menus/SelectMode.h"
+#include "scenes/MenuKit.h"
 
 using namespace engine;
 
 namespace songlist_widgets {
 
-RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
-
-GameObject* canvasRoot(const std::string& name) {
-    GameObject* go = GameObject::createWith<RectTransform>(name);
-    go->addComponent<ui::CanvasScaler>();
-    go->addComponent<ui::Canvas>();
-    return go;
-}
+RectTransform* rectOf(GameObject* go) { return menukit::rectOf(go); }
 
 GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 size, Vector2 position) {
-    GameObject* go = GameObject::createWith<RectTransform>(name);
-    RectTransform* rt = rectOf(go);
-    rt->setParent(parent->transform(), false);
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(position);
-    return go;
+    return menukit::child(parent, name, size, position);
 }
 
-GameObject* fullScreen(GameObject* parent, const std::string& name) {
-    GameObject* go = uiChild(parent, name, {0, 0}, {0, 0});
-    rectOf(go)->stretchToParent();
-    return go;
-}
+GameObject* fullScreen(GameObject* parent, const std::string& name) { return menukit::fullScreen(parent, name); }
 
 void anchorTop(GameObject* go, float y) {
     RectTransform* rt = rectOf(go);
@@ -42,12 +25,7 @@ void anchorTop(GameObject* go, float y) {
     rt->setAnchoredPosition({p.x, y});
 }
 
-std::shared_ptr<Sprite> art(const std::string& name) {
-    SpriteLibrary* library = SpriteLibrary::current();
-    const std::string path = "art/songlist/" + name;
-    if (!library || !Resources::current().find(path, {".png"})) return nullptr;
-    return library->get(path);
-}
+std::shared_ptr<Sprite> art(const std::string& name) { return menukit::art("art/songlist/" + name); }
 
 ui::Image* image(GameObject* go, const std::string& artName, Color fallback) {
     auto* img = go->addComponent<ui::Image>();
@@ -82,9 +60,23 @@ GameObject* findDescendant(GameObject* root, const std::string& name) {
     return nullptr;
 }
 
-void buildRowPicker(GameObject* picker, SongUI*) {
-    image(picker, "btnToggleOn", kGold);
-    label(picker, "Label", "Thường", 36, {300, 100}, {0, 4}, kInk);
+void buildRowPicker(GameObject* picker, SongUI* row) {
+    // One badge per difficulty, only the current one shown; a tap moves to the next one.
+    static const char* const kNames[3] = {"Dễ", "Thường", "Khó"};
+    auto* select = picker->addComponent<SelectMode>();
+    auto* hit = picker->addComponent<ui::Image>();
+    hit->color = Color(0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* badge = uiChild(picker, std::string("Mode") + std::to_string(i), {320, 120}, {0, 0});
+        image(badge, "btnToggleOn", kGold)->raycastTarget = false;
+        label(badge, "Label", std::string(kNames[i]) + "  ›", 38, {300, 100}, {0, 4}, kInk);
+        select->listDifficultMode.push_back(badge);
+    }
+    Ref<SelectMode> ref = select;
+    onTap(picker, [ref] {
+        if (SelectMode* s = ref.get()) s->NextMode();
+    });
+    if (row) row->selectMode = select;
 }
 
 }  // namespace songlist_widgets

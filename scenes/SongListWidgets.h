@@ -16,7 +16,7 @@ class SongUI;
 namespace songlist_widgets {
 
 // The title and round palette.
-inline const engine::Color kInk = engine::Color::rgb255(43, 29, 46);
+inline const engine::Color kInk = engine::Color::rgb255(43, 29, 46);  // as the menu kit's
 inline const engine::Color kPlum = engine::Color::rgb255(90, 47, 94);
 inline const engine::Color kCream = engine::Color::rgb255(255, 243, 214);
 inline const engine::Color kGold = engine::Color::rgb255(246, 211, 122);
@@ -27,7 +27,6 @@ inline const engine::Color kMuted = engine::Color::rgb255(155, 138, 166);
 inline const engine::Color kNight = engine::Color::rgb255(29, 20, 51);
 
 engine::RectTransform* rectOf(engine::GameObject* go);
-engine::GameObject* canvasRoot(const std::string& name);
 engine::GameObject* uiChild(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
                             engine::Vector2 position);
 engine::GameObject* fullScreen(engine::GameObject* parent, const std::string& name);

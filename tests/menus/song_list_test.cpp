@@ -170,6 +170,14 @@ TEST_F(SongListTest, JumpGlidesToTheFirstLockedSongAndStaysInsideAFilteredList) 
     EXPECT_EQ(list().scroller->visibleRange().first, -1);
 }
 
+TEST_F(SongListTest, TheSceneOpensAtTheFirstLockedSong) {
+    // The list starts before the menu picks its tab, so its own first load does not undo the jump.
+    for (int i = 1; i <= 10; ++i) state().setSongStatus((*ListSongController::listSongsFromData())[i].id, 1);
+    openList();
+    runFor(2.2);
+    EXPECT_EQ(list().scroller->visibleRange().first, 8);
+}
+
 TEST_F(SongListTest, NewSongsFlagShowsItsToastOnTheFirstListAndIsSpentOnce) {
     GameStatic::SetRecentAddNewSongsFlag(1);
     openList();

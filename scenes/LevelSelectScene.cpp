@@ -185,7 +185,7 @@ SongUI* makeSongRow(GameObject* parent) {
     songUi->unlockButton = ads;
     // Scripts reach one row's buttons by the song's id ("BtnPlay_tutorial").
     for (GameObject* b : {play, ads, heart, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
-        songUi->scriptNames.push_back({b, b->name()});
+        songUi->scriptNames.push_back({b, b->name() + "_"});
     return songUi;
 }
 

@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/TabHeader.h"
-#include "framework/ToastHolder.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
@@ -397,9 +396,6 @@ void buildLevelSelect() {
     }
 
     buildUnlockScreen(root, mainUi, list);
-
-    GameObject* holder = fullScreen(root, "ToastHolder");
-    holder->addComponent<ToastHolder>();
 }
 
 }  // namespace

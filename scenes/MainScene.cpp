@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
+#include "framework/CanvasScaleMatchModifier.h"
 
 using namespace engine;
 
@@ -37,6 +38,7 @@ GameObject* canvasRoot(const std::string& name) {
     GameObject* go = GameObject::createWith<RectTransform>(name);
     go->addComponent<ui::CanvasScaler>();
     go->addComponent<ui::Canvas>();
+    go->addComponent<CanvasScaleMatchModifier>();
     return go;
 }
 

@@ -131,7 +131,7 @@ SongUI* makeSongRow(GameObject* parent) {
 
     // Playable: difficulty picker, the two characters, play.
     // The play controls: the difficulty picker and the character choice, shown only unlocked.
-    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {65, -120});
+    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {35, -120});
     GameObject* picker = uiChild(controls, "SelectMode", {320, 120}, {-145, 0});
     buildRowPicker(picker, songUi);
     songUi->gSelectMode = controls;

@@ -344,6 +344,18 @@ TEST_F(SongListTest, CharacterSwapById_StoredState_AndVideoOutcome) {
     }
 }
 
+TEST_F(SongListTest, ASecondCharacterVideoCreditsTheSongAskedForAfterTheRowMovedOn) {
+    SwapCharacterSelect* swap = rowAt(0)->swapCharacterSelect.get();
+    swap->Init(*state().getSongByID(kSong1));
+    ASSERT_TRUE(swap->gLockChar2->activeSelf());
+    swap->Init(*state().getSongByID(kSong2));  // refilled before the video answered
+    swap->OnChar2AdsRewarded(kSong1);
+    EXPECT_EQ(prefs().getInt(Song::char2Key(kSong1)), 1);
+    EXPECT_EQ(prefs().getInt(Song::char2Key(kSong2)), 0);
+    EXPECT_FALSE(swap->isSwapCharacter);
+    EXPECT_TRUE(swap->gLockChar2->activeSelf()) << "the row shows the other song, still locked";
+}
+
 // ---- the main menu ----------------------------------------------------------------------
 
 TEST_F(SongListTest, TabSequences) {

@@ -241,6 +241,7 @@ void buildLevelSelect() {
 
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
     GameObject* root = menukit::buildMenuScene("LevelSelectCanvas").canvas;
+    preloadArt();
     buildDiscTable(root);
     GameObject* bg = fullScreen(root, "Background");
     image(bg, "background", kNight)->raycastTarget = false;

@@ -93,12 +93,13 @@ bool SongListArt::writeAll(const std::string& artDirName, const std::string& out
 
     std::vector<Picture> pics;
     pics.push_back({"background", background, 540, 960});
-    pics.push_back({"row", row, 1020, 370});
-    pics.push_back({"notice", notice, 1020, 110});
+    // Screen-sized pictures at the window's own scale (half the reference canvas), as the title's.
+    pics.push_back({"row", row, 510, 185});
+    pics.push_back({"notice", notice, 510, 55});
     pics.push_back({"lock", lock, 120, 120});
-    pics.push_back({"search", search, 760, 120});
+    pics.push_back({"search", search, 380, 60});
     pics.push_back({"mark", mark, 120, 120});
-    pics.push_back({"unlockScreen", unlock, 900, 1100});
+    pics.push_back({"unlockScreen", unlock, 450, 550});
     for (int k = 0; k < kDiscCount; ++k) {
         std::string d = disc;
         put(d, "@LIGHT@", kDiscInk[k].light);

@@ -16,6 +16,7 @@
 #include "menus/WeekPopupWindow.h"
 #include "round/BoxBase.h"
 #include "round/hud/Dialog.h"
+#include "round/hud/RoundHudBuilder.h"
 #include "round/GameController.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
@@ -313,9 +314,9 @@ bool Autoplay::leaveRoundNotChosen() {
     if (road != Road::Free || chosenSong.empty() || !gc || !run || run->gameMode != GameMode::FreePlay) return false;
     if (loadingShown()) return false;
     if (gc->songID == chosenSong) return false;
-    if (onScreen("ExitButton")) return tapNamed("ExitButton") && (menuTimer_ = 0, true);
+    if (onScreen(RoundHudNames::kExit)) return tapNamed(RoundHudNames::kExit) && (menuTimer_ = 0, true);
     if (gc->gameState != GameState::PLAYING) return false;
-    return tapNamed("PauseButton") && (menuTimer_ = 0, true);
+    return tapNamed(RoundHudNames::kPause) && (menuTimer_ = 0, true);
 }
 
 bool Autoplay::retryLostRound() {

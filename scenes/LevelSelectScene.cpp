@@ -183,7 +183,7 @@ SongUI* makeSongRow(GameObject* parent) {
     });
     songUi->unlockButton = ads;
     // Scripts reach one row's buttons by the song's id ("BtnPlay_tutorial").
-    for (GameObject* b : {play, ads, heart, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
+    for (GameObject* b : {play, ads, heart, picker, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
         songUi->scriptNames.push_back({b, b->name() + "_"});
     return songUi;
 }

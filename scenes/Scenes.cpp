@@ -10,7 +10,9 @@
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
+#include "menus/ListSongController.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelSelectScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuKit.h"
 #include "scenes/ModeSelectScene.h"
@@ -59,9 +61,12 @@ void registerScenes(engine::App& app) {
     registerHomeScene(app);
     registerGameScene(app);
     registerStageScene(app);
+    registerLevelSelectScene(app);
 }
 
 void installGame(engine::App&) {
+    // The game state reads the song list's built-in tables from here on.
+    ListSongController::installBuiltInTables();
     registerFrameworkPrefabs(engine::Resources::current());
     menukit::registerPopupPrefabs();
     StageLoader::registerStages(engine::Resources::current());

@@ -36,11 +36,8 @@ engine::GameObject* findActive(const std::string& name) {
     return nullptr;
 }
 
-// An overlay still covering the screen (it swallows taps until it fades).
-bool loadingShown() {
-    AlphaLoading* a = AlphaLoading::existing();
-    return a && !a->removalPending();
-}
+// An overlay on the screen swallows taps until it is gone, fading out included.
+bool loadingShown() { return AlphaLoading::existing() != nullptr; }
 
 // ---- the roads' menu steps ----
 

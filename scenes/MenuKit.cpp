@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ToastHolder.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"
 #include "scenes/PopupTemplates.h"
@@ -19,8 +20,10 @@ using namespace engine;
 namespace menukit {
 
 namespace {
-// Above every screen, below the loading overlays (900 and 1000).
+// Above every screen, below the loading overlays (900 and 1000); toasts above popups.
 constexpr int kPopupSortingOrder = 500;
+constexpr int kToastSortingOrder = 600;
+constexpr float kToastY = -520;  // the lower third, clear of the bottom banner
 }  // namespace
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
@@ -84,8 +87,7 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     auto* b = face->gameObject()->addComponent<ui::Button>();
     if (onClick) b->onClick.subscribe(std::move(onClick));
     if (!label.empty() && (alwaysLabel || !face->sprite))
-        text(face->gameObject(), "Text", label, std::min(56.f, size.y * 0.42f), size, {0, 0},
-             face->sprite ? kCream : kInk);
+        text(face->gameObject(), "Text", label, std::min(56.f, size.y * 0.42f), size, {0, 0}, kInk);
     return b;
 }
 
@@ -105,6 +107,11 @@ MenuScene buildMenuScene(const std::string& canvasName) {
     s.popups->popupWindownParentTransform = layer->transform();
     addMessagePopupTemplates(*s.popups);
     s.controller->popupWindowManager = s.popups;
+
+    GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
+    toasts->addComponent<ui::CanvasScaler>();
+    toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
+    child(toasts, "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
     return s;
 }
 

@@ -21,6 +21,7 @@
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
+#include "state/RemoteConfig.h"
 #include "state/SongData.h"
 
 // One catalogue for the run: the level controller outlives scenes and the game state of each
@@ -67,6 +68,8 @@ void installGame(engine::App&) {
     auto* events = engine::GameObject::create("EventSystem");
     events->addComponent<engine::ui::EventSystem>();
     engine::dontDestroyOnLoad(events);
+    // The remote values (a file or --remote-config) reach the game's constants through it.
+    if (!RemoteConfig::instance) engine::GameObject::create("RemoteConfig")->addComponent<RemoteConfig>();
     // The advertisement manager keeps itself across scenes once it exists.
     engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });

@@ -55,6 +55,7 @@ void BasePopupWindow::Show(bool _pushBackKey) {
     killTweens();
     CachedObject()->setActive(true);
     IsOpen = true;
+    Log::info("popup: " + CachedObject()->name() + " shown");
     if (Transform* w = windowTransform.get()) {
         Vector3 p = w->localPosition();
         p.y = TOP_Y;
@@ -81,6 +82,7 @@ void BasePopupWindow::_OnAppeared(bool _pushBackKey) {
 void BasePopupWindow::Hide(bool _immediately) {
     killTweens();
     RemoveBackKeyBeforeHide();
+    if (IsOpen) Log::info("popup: " + CachedObject()->name() + " closed");
     IsOpen = false;
     _CloseWindow(_immediately);
     if (SceneControllerBase* c = sceneController("unregister")) c->UnRegisterBackPopup();

@@ -17,6 +17,7 @@
 #include "app/CommandLine.h"
 #include "scenes/GameScene.h"
 #include "app/PlayTools.h"
+#include "app/ScriptedInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/TestCard.h"
 
@@ -104,6 +105,11 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 }
             }
             engine::Log::info("ran " + std::to_string(frames) + " frames in scene " + app.scenes().activeSceneName());
+            // A scripted tap that found nothing to press fails the run like a bad script does.
+            if (auto* script = app.world().findObjectOfType<ScriptedInput>(true); script && script->failed()) {
+                err << "ballad: the script waited in vain for \"" << script->failedName() << "\"\n";
+                code = 2;
+            }
         }
         window.reset();
     } catch (const std::exception& e) {

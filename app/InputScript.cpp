@@ -59,6 +59,10 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (w.size() != 3) return fail("a key line is '<seconds> key <name>'");
             for (char c : w[2]) e.key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             e.kind = Kind::Key;
+        } else if (kind == "tap") {
+            if (w.size() != 3) return fail("a tap line is '<seconds> tap <name>'");
+            e.name = std::string(w[2]);
+            e.kind = Kind::Tap;
         } else if (kind == "down" || kind == "move" || kind == "up") {
             if (w.size() != 5) return fail("a touch line is '<seconds> " + std::string(kind) + " <finger> <x> <y>'");
             if (!number(w[2], e.finger) || e.finger < 0 || e.finger > kMaxFinger)
@@ -66,7 +70,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (!number(w[3], e.x) || !number(w[4], e.y)) return fail("x and y must be numbers");
             e.kind = kind == "down" ? Kind::Down : kind == "move" ? Kind::Move : Kind::Up;
         } else {
-            return fail("unknown event '" + std::string(kind) + "' (down, move, up or key)");
+            return fail("unknown event '" + std::string(kind) + "' (down, move, up, key or tap)");
         }
         last = e.time;
         script.events.push_back(std::move(e));

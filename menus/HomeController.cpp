@@ -1,19 +1,12 @@
 #include "menus/HomeController.h"
 
 #include <climits>
-#include <memory>
 
 #include "framework/AlphaLoading.h"
 #include "framework/AudioManager2.h"
 #include "state/PlayCountPrefs.h"
 
 using namespace engine;
-
-void HomeController::MarkLaunchStart() {
-    auto mark = std::make_shared<LaunchMark>();
-    mark->countAtBoot = PlayCountPrefs::GetPlayGameCount();
-    App::get().setService(mark);
-}
 
 void HomeController::start() {
     if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
@@ -23,15 +16,10 @@ void HomeController::start() {
     Log::info(std::string("Quality setting ") + kQualityLevelName);
 }
 
+// Every start of the title counts one launch; the scene holds no game state, whose own start
+// would count the same launch again before the first-launch test.
 void HomeController::CountLaunch() {
-    int count = PlayCountPrefs::GetPlayGameCount();
-    if (auto* mark = App::get().service<LaunchMark>(); mark && !mark->titleStarted) {
-        mark->titleStarted = true;
-        if (count > mark->countAtBoot) {
-            Log::info("HomeController: launch already counted by the game state (" + std::to_string(count) + ")");
-            return;
-        }
-    }
+    const int count = PlayCountPrefs::GetPlayGameCount();
     PlayCountPrefs::SetPlayGameCount(count == INT_MAX ? count : count + 1);
 }
 

@@ -13,16 +13,6 @@ public:
     // The engine has a single rendering setup; this is its name in the start-up log.
     static constexpr const char* kQualityLevelName = "Default";
 
-    // What the boot scene saw before anything of this launch counted it. The game state also
-    // raises the launch counter when it starts; without this, a game state started before the
-    // title would make a real first launch read 2 and miss its road into the round.
-    struct LaunchMark {
-        int countAtBoot = 0;
-        bool titleStarted = false;
-    };
-    // Records the counter as it stands at boot (call before any scene object starts).
-    static void MarkLaunchStart();
-
     // Handler of the title's tap and of its play button.
     void EnterGame();
     bool isEntering() const { return entering_; }

@@ -117,6 +117,7 @@ bool BoxBase::touchedBox(float distance) {
     showObject(iconObj, false);
     touchDistance = distance;
     isTouched = true;
+    c->markBoxTouched(boxID);
     startTouchPositionY = worldY();
     if (!isOpponent && !isJudged) {
         judgeTouch();

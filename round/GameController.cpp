@@ -14,6 +14,7 @@
 #include "round/hud/IStageDialog.h"
 #include "round/hud/ImageAnimate.h"
 #include "round/hud/TextScoreBonusEffect.h"
+#include "round/hud/TouchEffect.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
@@ -220,6 +221,20 @@ void GameController::resetBoard(bool destroyAll) {
     touchedBoxes.clear();
     lastBox = nullptr;
     groupLeadTransform = nullptr;
+    // Sized once for the chart (a declared count far beyond its rows grows as boxes come).
+    MusicController* music = musicController.get();
+    constexpr int kPresized = 1 << 14;
+    touchedIds_.assign(static_cast<size_t>(std::clamp(music ? music->levelData.numNote : 0, 0, kPresized)) + 1, 0);
+}
+
+void GameController::markBoxTouched(int id) {
+    if (id < 0) return;
+    if (static_cast<size_t>(id) >= touchedIds_.size()) touchedIds_.resize(static_cast<size_t>(id) + 1, 0);
+    touchedIds_[static_cast<size_t>(id)] = 1;
+}
+
+bool GameController::wasBoxTouched(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < touchedIds_.size() && touchedIds_[static_cast<size_t>(id)];
 }
 
 void GameController::onDestroy() {
@@ -346,11 +361,17 @@ void GameController::ResumeGame() {
 void GameController::OnApplicationPause(bool paused) {
     GameStatic* state = GameStatic::ins.get();
     if (!state || state->currentScreen != GameScreen::GAME_SCREEN) return;
-    if (paused && gameState == GameState::PLAYING)
+    // The pause screen comes and goes with it, so the player sees why the round stands still.
+    if (paused && gameState == GameState::PLAYING) {
         PauseGame();
-    else if (!paused && gameState == GameState::PAUSE)
+        if (IRoundHud* h = hud()) h->ShowPauseScreen(true);
+    } else if (!paused && gameState == GameState::PAUSE) {
+        if (IRoundHud* h = hud()) h->ShowPauseScreen(false);
         ResumeGame();
+    }
 }
+
+void GameController::onApplicationPause(bool paused) { OnApplicationPause(paused); }
 
 // ---- stage animations -------------------------------------------------------------------
 
@@ -540,6 +561,7 @@ void GameController::gameOver() {
     finalOver_ = true;
     Log::info("GameOver");
     gameState = GameState::GAME_OVER;
+    if (IRoundHud* h = hud()) h->HideReplayScreen();
     if (engine::GameObject* panel = gGameOver.get()) panel->setActive(true);
     if (LevelController* run = LevelController::ins.get()) run->AddScore(score);
     svc().showBannerView();
@@ -929,7 +951,7 @@ void GameController::StopLoopTouchAnime(int lane) {
     engine::doLocalMoveY(effect->transform(), 0.f, 0.1f);
 }
 
-void GameController::addTouchEffect(Vector3 position, int) {
+void GameController::addTouchEffect(Vector3 position, int lane) {
     if (touchEffectPrefab.empty()) return;
     engine::GameObject* obj = touchEffectPool.get();
     if (!obj) {
@@ -940,6 +962,10 @@ void GameController::addTouchEffect(Vector3 position, int) {
         touchEffectPool.add(obj);
     }
     obj->transform()->setPosition(position);
+    if (TouchEffect* effect = obj->getComponent<TouchEffect>()) {
+        effect->SetColorId(lane);
+        if (ParticleBurst* burst = effect->particle.get()) burst->Play();
+    }
     engine::Ref<engine::GameObject> ref(obj);
     engine::Ref<GameController> self(this);
     engine::delayedCall(1.f, [ref, self] {
@@ -966,11 +992,11 @@ void GameController::FocusCharacter(Character* c) {
 void GameController::onBoxReachLine(BoxBase& box) {
     if (box.isTriggerPerfect) return;
     // A link counts only while it still names the neighbour spawned next to this box.
-    BoxBase* prev = box.previousBox.get();
-    if (prev && (prev->boxID != box.boxID - 1 || !prev->inUse())) prev = nullptr;
     BoxBase* next = box.nextBox.get();
     if (next && (next->boxID != box.boxID + 1 || !next->inUse())) next = nullptr;
-    if (!box.isTouched && prev && !prev->isTouched)
+    // The previous box by id: it may already be back in its pool, or reused for a later box.
+    const bool previousMissed = box.boxID > 1 && !wasBoxTouched(box.boxID - 1);
+    if (!box.isTouched && previousMissed)
         if (MusicController* music = musicController.get())
             if (MusicPlayer* player = music->musicPlayer.get()) player->SetVolume(true, 0);
     const float now = engine::Time::time() - sceneStart_;

@@ -172,6 +172,9 @@ public:
     void MissPressButton(int lane);
     bool IsBoxTouchLine(const BoxBase& box) const;
     void onBoxReachLine(BoxBase& box);
+    // Hits by box id for this round, kept after a box has gone back to its pool.
+    void markBoxTouched(int id);
+    bool wasBoxTouched(int id) const;
     void PlayTouchAnim(int lane);
     void StartLoopTouchAnim(int lane);
     void StopLoopTouchAnime(int lane);
@@ -204,6 +207,7 @@ protected:
     void start() override;
     void update() override;
     void onDestroy() override;
+    void onApplicationPause(bool paused) override;
 
 private:
     void _Replay();
@@ -233,4 +237,5 @@ private:
     std::vector<BoxBase*> frameTouched_;
     std::vector<BoxBase*> scratch_;
     std::vector<BoxBase*> touchScratch_;
+    std::vector<uint8_t> touchedIds_;  // index = box id
 };

@@ -209,9 +209,7 @@ void buildGame() {
         gc->defaulBoxPos[i] = child(root->transform(), "Lane", {kGameLaneX[i], 5.1f, 0});
     gc->topTransform = child(root->transform(), "TopLine", {0, 6.f, 0});
     gc->bottom1Transform = child(root->transform(), "BottomLine", {0, -5.f, 0});
-    GameObject* over = GameObject::create("GameOver");
-    over->setActive(false);
-    gc->gGameOver = over;
+    gc->gGameOver = hud.gameOverScreen;
 
     auto* clock = root->addComponent<RoundClock>();
     clock->music = music;
@@ -229,6 +227,8 @@ void buildGame() {
 void registerGameScene(engine::App& app) { app.scenes().registerScene("Game", buildGame); }
 
 bool prepareSongRound(const std::string& songId, DifficultMode difficulty, std::string& error) {
+    // No boot scene on this road: the cached remote values must still reach the round.
+    ensureRemoteConfig();
     if (!LevelController::ins) {
         auto* level = engine::GameObject::create("LevelController");
         level->addComponent<LevelController>(sharedCatalogue());

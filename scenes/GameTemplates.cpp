@@ -173,6 +173,7 @@ RoundArt RoundArt::load() {
             if (v.is_string()) art.tutorialCaptions.push_back(v.get<std::string>());
     art.pausePanel = r.sprite(Json("art/round/panel/pause"));
     art.replayPanel = r.sprite(Json("art/round/panel/replay"));
+    art.gameOverPanel = r.sprite(Json("art/round/panel/gameOver"));
     art.pauseButton = r.sprite(Json("art/round/button/pause"));
     if (auto colors = engine::Resources::current().loadText("art/round/laneColors.json")) {
         if (auto j = engine::json::parse(*colors, "art/round/laneColors.json"); j && j->is_object())
@@ -192,6 +193,7 @@ RoundHudArt RoundArt::hudArt() const {
     hud.pauseButton = pauseButton;
     hud.pausePanel = pausePanel;
     hud.replayPanel = replayPanel;
+    hud.gameOverPanel = gameOverPanel;
     static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
     for (size_t k = 0; k < 4; ++k) hud.judgement[k] = plain(std::string("art/judgement/") + ratings[k]);
     return hud;

@@ -25,7 +25,7 @@ struct RoundArt {
     Sprites tutorialPages;
     std::vector<std::string> tutorialCaptions;
     std::vector<engine::Color> laneColors;
-    std::shared_ptr<engine::Sprite> pausePanel, replayPanel, pauseButton;
+    std::shared_ptr<engine::Sprite> pausePanel, replayPanel, gameOverPanel, pauseButton;
 
     // Read once per run from the current resources.
     static const RoundArt& current();

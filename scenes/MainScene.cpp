@@ -1,8 +1,5 @@
 #include "scenes/MainScene.h"
 
-#include "scenes/Scenes.h"
-#include "state/GameStatic.h"
-
 #include <memory>
 #include <string>
 
@@ -17,12 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
-#include "round/hud/RoundHudBuilder.h"
-#include "round/hud/Tutorial.h"
-#include "scenes/GameTemplates.h"
-#include "scenes/Scenes.h"
 #include "state/GameConfig.h"
-#include "state/GameStatic.h"
 
 using namespace engine;
 
@@ -78,9 +70,6 @@ ui::Text* label(GameObject* parent, const std::string& name, const std::string& 
 }
 
 void buildMain() {
-    // The game state of the menu scene, over the run's catalogue.
-    GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
-
     GameObject* root = canvasRoot("HomeCanvas");
     auto* home = root->addComponent<HomeController>();
     Ref<HomeController> target = home;
@@ -109,12 +98,6 @@ void buildMain() {
         if (target) target->EnterGame();
     });
     if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0});
-
-    // The how-to-play pages, hidden until a menu asks for them through the game state.
-    const RoundArt& art = RoundArt::current();
-    Tutorial* tutorial = buildTutorial(root, art.tutorialPages, art.tutorialCaptions);
-    tutorial->gameObject()->setActive(false);
-    if (GameStatic* state = GameStatic::ins.get()) state->tutorial = tutorial;
 }
 
 }  // namespace
@@ -122,9 +105,6 @@ void buildMain() {
 void registerMainScene(App& app) { app.scenes().registerScene("Main", buildMain); }
 
 void buildBootScene() {
-    // Before anything of this launch starts and counts it.
-    HomeController::MarkLaunchStart();
-
     GameObject* root = canvasRoot("BootCanvas");
     auto* bg = fullScreen(root, "Background")->addComponent<ui::Image>();
     bg->color = kBackdrop;

@@ -10,7 +10,6 @@
 #include "framework/FrameworkPrefabs.h"
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
-#include "menus/HomeController.h"
 #include "menus/ListSongController.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelSelectScene.h"
@@ -41,9 +40,18 @@ void ensureRunState() {
     engine::dontDestroyOnLoad(level);
 }
 
+void ensureRemoteConfig() {
+    if (RemoteConfig::instance) return;
+    // Persistent from its creation; the cached values apply at once, the fresh ones when the
+    // analytics service is ready.
+    engine::GameObject::create("RemoteConfig")->addComponent<RemoteConfig>();
+}
+
 void registerScenes(engine::App& app) {
-    // The start-up scene: the run state (kept across loads) and the loading screen into "Main".
+    // The start-up scene: the remote configuration and the run state (both kept across loads)
+    // and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
+        ensureRemoteConfig();
         ensureRunState();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
@@ -59,8 +67,6 @@ void registerScenes(engine::App& app) {
 void installGame(engine::App&) {
     // The game state reads the song list's built-in tables from here on.
     ListSongController::installBuiltInTables();
-    // A run that starts on "Main" directly still counts one launch.
-    HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());
     menukit::registerPopupPrefabs();
     StageLoader::registerStages(engine::Resources::current());

@@ -18,5 +18,9 @@ void installGame(engine::App& app);
 // every scene that can open first (Boot, the menus) asks for it.
 void ensureRunState();
 
+// Creates the remote configuration component when the run has none yet (the boot scene does; a
+// run that starts in a later scene asks for it before its first frame).
+void ensureRemoteConfig();
+
 // The song catalogue shared by the scenes of a run (loaded from the assets once).
 std::shared_ptr<SongData> sharedCatalogue();

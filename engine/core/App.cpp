@@ -87,6 +87,12 @@ bool App::runUntil(const std::function<bool()>& condition, double maxSeconds) {
 
 void App::quit() { quitRequested_ = true; }
 
+void App::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    world_.applicationPauseAll(paused);
+}
+
 int App::addSystem(Phase phase, std::function<void()> fn) {
     int token = nextSystem_++;
     systems_.push_back({token, phase, std::move(fn)});

@@ -47,6 +47,10 @@ public:
 
     void quit();
     bool quitRequested() const { return quitRequested_; }
+    // The backend reports focus loss or minimising (true) and the return (false); components hear
+    // of each change once, through onApplicationPause.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
     bool isQuitting() const { return quitting_; }
 
     const AppConfig& config() const { return config_; }
@@ -97,6 +101,7 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> services_;
     bool quitRequested_ = false;
     bool quitting_ = false;
+    bool applicationPaused_ = false;
     App* previous_ = nullptr;
 };
 

@@ -55,6 +55,9 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationQuit() {}
+    // The application lost focus or was minimised (true), or came back (false); active, enabled
+    // components only, once per change.
+    virtual void onApplicationPause(bool) {}
     // False for components that never take part in update/lateUpdate (transforms).
     virtual bool isBehaviour() const { return true; }
 

@@ -185,6 +185,19 @@ void World::updateAll() { runBehaviours(&Component::update); }
 
 void World::lateUpdateAll() { runBehaviours(&Component::lateUpdate); }
 
+void World::applicationPauseAll(bool paused) {
+    // By index and by handle: a handler may create objects or destroy its own.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (go->isDestroyRequested() || !go->activeInHierarchy()) continue;
+        for (size_t j = 0; j < go->components_.size(); ++j) {
+            Ref<Component> c(go->components_[j].get());
+            if (c && !c->isDestroyRequested() && c->isActiveAndEnabled() && c->isBehaviour())
+                c->onApplicationPause(paused);
+        }
+    }
+}
+
 void World::quitAll() {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();

@@ -31,6 +31,7 @@ public:
     void updateAll();
     void lateUpdateAll();
     void quitAll();
+    void applicationPauseAll(bool paused);
     void queueStart(Component* c);
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }

@@ -127,6 +127,15 @@ void GameUI::ShowReplayScreen() {
     if (auto* screen = gReplayScreen.get()) screen->setActive(true);
 }
 
+void GameUI::HideReplayScreen() {
+    if (auto* screen = gReplayScreen.get()) screen->setActive(false);
+}
+
+void GameUI::ShowPauseScreen(bool shown) {
+    if (shown) StopGameCount();
+    if (auto* screen = gPauseScreen.get()) screen->setActive(shown);
+}
+
 void GameUI::PlayEffectByState(HitRating rating, const std::string& suffix) {
     if (auto* effect = judgementEffect.get()) effect->PlayEffectByState(static_cast<int>(rating), suffix);
 }
@@ -189,6 +198,11 @@ void GameUI::OnReplayScreenGiveUpClick() {
         return;
     }
     onRevival(kSkip);
+}
+
+void GameUI::OnGameOverReplayClick() {
+    if (auto* c = controller()) c->ReloadScene();
+    else Log::warning("GameUI: replay pressed with no round to replay");
 }
 
 void GameUI::onRevival(int outcome) {

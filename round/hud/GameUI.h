@@ -22,6 +22,8 @@ public:
     // Element k shows at count-down step k + 1.
     std::vector<engine::Ref<engine::GameObject>> listCountDown;
     engine::Ref<engine::GameObject> gReplayScreen;
+    // The pause screen the pause button shows (also shown for an application pause).
+    engine::Ref<engine::GameObject> gPauseScreen;
     engine::Ref<engine::ui::Text> textInfo;
     // The judgement widget the round's hits go to (the stage's own, or the HUD's).
     engine::Ref<TextScoreBonusEffect> judgementEffect;
@@ -44,6 +46,8 @@ public:
     bool isCounting() const { return countDown_.running(); }
     void ShowCountDownStep(int step);
     void ShowReplayScreen() override;
+    void HideReplayScreen() override;
+    void ShowPauseScreen(bool shown) override;
     void PlayEffectByState(HitRating rating, const std::string& suffix) override;
     void OnPauseButtonClick(engine::GameObject* pauseScreen);
     void OnPauseScreenPlayButtonClick(engine::GameObject* pauseScreen);
@@ -51,6 +55,8 @@ public:
     void ShowAdsRewardToRevival();
     // The replay screen's decline: ends the round as a skipped revival would.
     void OnReplayScreenGiveUpClick();
+    // The game-over screen's replay: the same song again, from its beginning.
+    void OnGameOverReplayClick();
     // Whether this round's revival was answered (it acts once).
     bool revivalAnswered() const { return revivalAnswered_; }
 

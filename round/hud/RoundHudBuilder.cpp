@@ -74,6 +74,34 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     return b;
 }
 
+// Panel layout in reference pixels: the box, the art's title ribbon and subtitle, and the two
+// button rows under them (the art draws its own title and subtitle; without it, labels do).
+constexpr Vector2 kPanelSize{820.f, 760.f};
+constexpr float kPanelTitleY = 300.f;
+constexpr float kPanelSubY = 54.f;
+constexpr Vector2 kPanelButton{520.f, 140.f};
+constexpr float kPanelButtonY[2] = {-54.f, -224.f};
+
+// A hidden full-screen dimmer with its panel ("Panel"), answered as the screen object.
+GameObject* panelScreen(GameObject* root, const std::string& name, float dim, const std::shared_ptr<Sprite>& art,
+                        Color fallback, const char* title, const char* sub) {
+    GameObject* screen = fullScreen(root, name);
+    picture(screen, nullptr, Color{0.f, 0.f, 0.f, dim});
+    GameObject* box = uiChild(screen, "Panel", kPanelSize, {0, 0});
+    picture(box, art, fallback);
+    if (!art) {
+        label(box, "Title", title, 64.f, {760.f, 110.f}, {0.f, kPanelTitleY});
+        label(box, "Subtitle", sub, 40.f, {760.f, 90.f}, {0.f, kPanelSubY});
+    }
+    screen->setActive(false);
+    return screen;
+}
+
+ui::Button* panelButton(GameObject* screen, const std::string& name, const std::string& text, int row, Color fill) {
+    GameObject* box = screen->transform()->find("Panel")->gameObject();
+    return button(box, name, text, kPanelButton, {0.f, kPanelButtonY[row]}, fill);
+}
+
 std::shared_ptr<Sprite> optionalSprite(const std::string& path) {
     // Looked for first so a picture the content does not ship stays quiet.
     App* app = App::current();
@@ -92,6 +120,7 @@ RoundHudArt loadRoundHudArt() {
     art.pauseButton = optionalSprite("art/round/pause_button");
     art.pausePanel = optionalSprite("art/round/pause_panel");
     art.replayPanel = optionalSprite("art/round/replay_panel");
+    art.gameOverPanel = optionalSprite("art/round/game_over_panel");
     static const char* ratings[4] = {"PERFECT", "GOOD", "COOL", "BAD"};
     for (int k = 0; k < 4; ++k) art.judgement[k] = optionalSprite(std::string("art/judgement/") + ratings[k]);
     return art;
@@ -156,38 +185,37 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     countPanel->setActive(false);
     ui->gStartGameCountDown = countPanel;
 
-    // Pause screen: dims the round and blocks touches under it.
-    GameObject* pause = fullScreen(root, "PauseScreen");
-    picture(pause, nullptr, Color{0.f, 0.f, 0.f, 0.6f});
-    GameObject* pauseBox = uiChild(pause, "Panel", {820.f, 760.f}, {0, 0});
-    picture(pauseBox, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f});
-    label(pauseBox, "Title", RoundHudTexts::kPauseTitle, 80.f, {760.f, 140.f}, {0.f, 230.f});
-    hud.resumeButton = button(pauseBox, "ResumeButton", RoundHudTexts::kResume, {560.f, 140.f}, {0.f, 20.f},
-                              Color{0.25f, 0.7f, 0.35f});
-    hud.exitButton = button(pauseBox, "ExitButton", RoundHudTexts::kExit, {560.f, 140.f}, {0.f, -180.f},
-                            Color{0.75f, 0.3f, 0.3f});
-    pause->setActive(false);
+    // The three screens dim the round and block touches under it; each holds a panel with two
+    // buttons under its title and subtitle.
+    GameObject* pause = panelScreen(root, "PauseScreen", 0.6f, art.pausePanel, Color{0.16f, 0.12f, 0.26f, 0.95f},
+                                    RoundHudTexts::kPauseTitle, RoundHudTexts::kPauseSub);
+    hud.resumeButton = panelButton(pause, RoundHudNames::kResume, RoundHudTexts::kResume, 0, Color{0.25f, 0.7f, 0.35f});
+    hud.exitButton = panelButton(pause, RoundHudNames::kExit, RoundHudTexts::kExit, 1, Color{0.75f, 0.3f, 0.3f});
     hud.pauseScreen = pause;
+    ui->gPauseScreen = pause;
 
     // Pause button in the top right corner.
-    GameObject* pauseBtnObj = uiChild(root, "PauseButton", {130.f, 130.f}, {-90.f, -110.f}, {1.f, 1.f});
+    GameObject* pauseBtnObj = uiChild(root, RoundHudNames::kPause, {130.f, 130.f}, {-90.f, -110.f}, {1.f, 1.f});
     auto* pauseImg = picture(pauseBtnObj, art.pauseButton, Color{1.f, 1.f, 1.f, 0.85f});
     hud.pauseButton = pauseBtnObj->addComponent<ui::Button>();
     hud.pauseButton->targetGraphic = pauseImg;
     if (!art.pauseButton) label(pauseBtnObj, "Text", "II", 64.f, {130.f, 130.f}, {0, 0})->color = Color::black();
 
     // Replay screen: the revival offer after a death.
-    GameObject* replay = fullScreen(root, "ReplayScreen");
-    picture(replay, nullptr, Color{0.f, 0.f, 0.f, 0.7f});
-    GameObject* replayBox = uiChild(replay, "Panel", {860.f, 820.f}, {0, 0});
-    picture(replayBox, art.replayPanel, Color{0.2f, 0.1f, 0.16f, 0.95f});
-    label(replayBox, "Title", RoundHudTexts::kReplayTitle, 80.f, {800.f, 140.f}, {0.f, 250.f});
-    hud.reviveButton = button(replayBox, "ReviveButton", RoundHudTexts::kRevive, {740.f, 150.f}, {0.f, 30.f},
-                              Color{0.95f, 0.65f, 0.15f});
-    hud.giveUpButton = button(replayBox, "GiveUpButton", RoundHudTexts::kGiveUp, {520.f, 130.f}, {0.f, -190.f},
-                              Color{0.45f, 0.45f, 0.5f});
-    replay->setActive(false);
+    GameObject* replay = panelScreen(root, "ReplayScreen", 0.7f, art.replayPanel, Color{0.2f, 0.1f, 0.16f, 0.95f},
+                                     RoundHudTexts::kReplayTitle, RoundHudTexts::kReplaySub);
+    hud.reviveButton = panelButton(replay, RoundHudNames::kRevive, RoundHudTexts::kRevive, 0, Color{0.95f, 0.65f, 0.15f});
+    hud.giveUpButton = panelButton(replay, RoundHudNames::kGiveUp, RoundHudTexts::kGiveUp, 1, Color{0.45f, 0.45f, 0.5f});
     ui->gReplayScreen = replay;
+
+    // Game-over screen: the ways out once the revival is declined or lost.
+    GameObject* over = panelScreen(root, "GameOverScreen", 0.7f, art.gameOverPanel, Color{0.14f, 0.1f, 0.18f, 0.95f},
+                                   RoundHudTexts::kGameOverTitle, RoundHudTexts::kGameOverSub);
+    hud.gameOverReplayButton = panelButton(over, RoundHudNames::kGameOverReplay, RoundHudTexts::kReplaySong, 0,
+                                           Color{0.25f, 0.7f, 0.35f});
+    hud.gameOverHomeButton = panelButton(over, RoundHudNames::kGameOverHome, RoundHudTexts::kExit, 1,
+                                         Color{0.75f, 0.3f, 0.3f});
+    hud.gameOverScreen = over;
 
     // The buttons reach the GameUI through a weak handle: the scene may go first.
     Ref<GameUI> self(ui);
@@ -206,6 +234,12 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     });
     hud.giveUpButton->onClick.subscribe([self] {
         if (auto* g = self.get()) g->OnReplayScreenGiveUpClick();
+    });
+    hud.gameOverHomeButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->OnPauseScreenExitButtonClick();
+    });
+    hud.gameOverReplayButton->onClick.subscribe([self] {
+        if (auto* g = self.get()) g->OnGameOverReplayClick();
     });
 
     if (parts) *parts = hud;

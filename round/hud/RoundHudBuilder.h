@@ -25,6 +25,7 @@ struct RoundHudArt {
     std::shared_ptr<engine::Sprite> pauseButton;
     std::shared_ptr<engine::Sprite> pausePanel;
     std::shared_ptr<engine::Sprite> replayPanel;
+    std::shared_ptr<engine::Sprite> gameOverPanel;
     // PERFECT, GOOD, COOL, BAD.
     std::array<std::shared_ptr<engine::Sprite>, 4> judgement;
 };
@@ -43,22 +44,43 @@ struct RoundHud {
     engine::ui::Button* exitButton = nullptr;
     engine::ui::Button* reviveButton = nullptr;
     engine::ui::Button* giveUpButton = nullptr;
+    // Shown by the round's final game over: home, or the same song again.
+    engine::GameObject* gameOverScreen = nullptr;
+    engine::ui::Button* gameOverHomeButton = nullptr;
+    engine::ui::Button* gameOverReplayButton = nullptr;
     // For a stage that brings no judgement widget of its own.
     TextScoreBonusEffect* judgement = nullptr;
 };
 
-// The button labels.
+// The screens' texts (the panel art draws the same titles and subtitles) and button labels.
 namespace RoundHudTexts {
 inline constexpr const char* kPauseTitle = "Tạm dừng";
+inline constexpr const char* kPauseSub = "Nghỉ một chút rồi hát tiếp nhé";
 inline constexpr const char* kResume = "Chơi tiếp";
 inline constexpr const char* kExit = "Về trang chủ";
-inline constexpr const char* kReplayTitle = "Hết máu rồi!";
-inline constexpr const char* kRevive = "Xem quảng cáo để hồi sinh";
+// A revival starts the song again from its beginning; the screen says so.
+inline constexpr const char* kReplayTitle = "Hồi sinh?";
+inline constexpr const char* kReplaySub = "Xem quảng cáo để hát lại từ đầu";
+inline constexpr const char* kRevive = "Hát lại từ đầu";
 inline constexpr const char* kGiveUp = "Chịu thua";
+inline constexpr const char* kGameOverTitle = "Hết máu rồi!";
+inline constexpr const char* kGameOverSub = "Thử lại lần nữa nhé";
+inline constexpr const char* kReplaySong = "Chơi lại";
 }  // namespace RoundHudTexts
 
-// The round's screen canvas with its GameUI, score line, count-down, pause and replay screens,
-// wired to the GameUI's handlers. The screens start hidden.
+// Object names of the HUD's buttons, for scripts and tests.
+namespace RoundHudNames {
+inline constexpr const char* kPause = "BtnPause";
+inline constexpr const char* kResume = "BtnResume";
+inline constexpr const char* kExit = "BtnExit";
+inline constexpr const char* kRevive = "BtnRevive";
+inline constexpr const char* kGiveUp = "BtnGiveUp";
+inline constexpr const char* kGameOverHome = "BtnGameOverHome";
+inline constexpr const char* kGameOverReplay = "BtnGameOverReplay";
+}  // namespace RoundHudNames
+
+// The round's screen canvas with its GameUI, score line, count-down, pause, replay and game-over
+// screens, wired to the GameUI's handlers. The screens start hidden.
 engine::GameObject* buildRoundHud(RoundHud* parts = nullptr, const RoundHudArt* art = nullptr);
 
 // The lane press pictures under a tap area: one child per lane at the given x (local), each a

@@ -8,6 +8,13 @@
 #include "app/GameRunner.h"
 #include "app/InputScript.h"
 #include "app/ScriptedInput.h"
+#include "engine/gfx/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/GameTest.h"
 
 namespace {
@@ -46,7 +53,9 @@ TEST(InputScriptParse, BadLinesAreRefusedWithTheirLine) {
         {"nan down 1 2 3", "line 1: the time"},
         {"1 down 1 2 3\n0.5 up 1 2 3", "line 2: the time goes back"},
         {"1", "line 1: missing the event"},
-        {"1 tap 1 2 3", "line 1: unknown event 'tap'"},
+        {"1 jump 1 2 3", "line 1: unknown event 'jump'"},
+        {"1 tap", "line 1: a tap line"},
+        {"1 tap BtnA BtnB", "line 1: a tap line"},
         {"1 down 1 2", "line 1: a touch line"},
         {"1 down 1 2 3 4", "line 1: a touch line"},
         {"1 down -1 2 3", "line 1: the finger"},
@@ -63,6 +72,18 @@ TEST(InputScriptParse, BadLinesAreRefusedWithTheirLine) {
         EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " -> " << error;
     }
+}
+
+TEST(InputScriptParse, TapLinesKeepTheNameAsWritten) {
+    std::string error;
+    auto s = InputScript::parse("0 tap BtnPause\n0.5 down 1 10 10\n2   tap   BtnGameOverHome \n", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 3u);
+    EXPECT_EQ(s->events[0].kind, Kind::Tap);
+    EXPECT_EQ(s->events[0].name, "BtnPause");
+    EXPECT_EQ(s->events[2].kind, Kind::Tap);
+    EXPECT_EQ(s->events[2].name, "BtnGameOverHome");
+    EXPECT_EQ(s->events[2].time, 2);
 }
 
 TEST(InputScriptParse, MissingFileIsAnError) {
@@ -122,6 +143,107 @@ TEST_F(ScriptedInputRun, EventsArriveInTheFrameAfterTheirTime) {
     EXPECT_EQ(seen[0].x, 100);
     EXPECT_EQ(seen[1].x, 120);
     EXPECT_TRUE(seen[0].keyD);  // the key of the same time, in the same frame
+}
+
+// A screen with one button that shows late and sits under an overlay for a while.
+class ScriptedTapRun : public GameTest {
+protected:
+    engine::GameObject* button = nullptr;
+    engine::GameObject* overlay = nullptr;
+    int clicks = 0;
+    int clickFrame = -1;
+    int frame = 0;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        app().setService(std::make_shared<engine::Screen>());
+        engine::GameObject::create("EventSystem")->addComponent<engine::ui::EventSystem>();
+        auto* root = engine::GameObject::createWith<engine::RectTransform>("Canvas");
+        root->addComponent<engine::ui::CanvasScaler>();
+        root->addComponent<engine::ui::Canvas>();
+        button = child(root, "BtnLater", {300, 150}, {200, -400});
+        button->addComponent<engine::ui::Image>();
+        button->addComponent<engine::ui::Button>()->onClick.subscribe([this] {
+            ++clicks;
+            clickFrame = frame;
+        });
+        button->setActive(false);
+        overlay = child(root, "Overlay", {0, 0}, {0, 0});
+        static_cast<engine::RectTransform*>(overlay->transform())->stretchToParent();
+        overlay->addComponent<engine::ui::Image>();
+        overlay->setActive(false);
+    }
+    static engine::GameObject* child(engine::GameObject* parent, const char* name, engine::Vector2 size,
+                                     engine::Vector2 pos) {
+        auto* go = engine::GameObject::createWith<engine::RectTransform>(name);
+        go->transform()->setParent(parent->transform(), false);
+        auto* rt = static_cast<engine::RectTransform*>(go->transform());
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(pos);
+        return go;
+    }
+    ScriptedInput* play(const std::string& text) {
+        std::string error;
+        auto script = InputScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        auto* player = engine::GameObject::create("script")->addComponent<ScriptedInput>();
+        player->script = *script;
+        return player;
+    }
+};
+
+// The tap waits for the button to show and for the overlay in front of it to go, presses and
+// releases at its centre, and only then lets the next line run.
+TEST_F(ScriptedTapRun, WaitsForTheNamedObjectThenTheNextLinesFollow) {
+    ScriptedInput* player = play("0 tap BtnLater\n0 key d\n0.1 tap BtnLater\n");
+    int keyFrame = -1;
+    double overlayGone = -1;
+    for (frame = 0; frame < 240; ++frame) {
+        const double now = engine::Time::realtimeSinceStartupAsDouble();
+        if (now >= 0.5 && !button->activeSelf()) {
+            button->setActive(true);
+            overlay->setActive(true);
+        }
+        if (now >= 1.0 && overlay->activeSelf()) {
+            overlay->setActive(false);
+            overlayGone = frame;
+        }
+        step();
+        if (keyFrame < 0 && input().frame().keyDown("d")) keyFrame = frame;
+    }
+    EXPECT_TRUE(player->done());
+    EXPECT_FALSE(player->failed());
+    EXPECT_EQ(clicks, 2);
+    ASSERT_GE(overlayGone, 0);
+    EXPECT_GT(keyFrame, overlayGone) << "the key waited for the tap";
+    EXPECT_GT(clickFrame, keyFrame) << "the second tap came after the key";
+}
+
+// Nothing of that name takes touches in 30 s: the script fails, names it and stops the run.
+TEST_F(ScriptedTapRun, NothingToTapFailsAfterThirtySeconds) {
+    ScriptedInput* player = play("0.5 tap BtnLater\n0.5 key d\n");  // the button never shows
+    engine::LogCapture log;
+    runFor(30.0);
+    EXPECT_FALSE(player->failed());
+    EXPECT_FALSE(app().quitRequested());
+    runFor(1.0);
+    EXPECT_TRUE(player->failed());
+    EXPECT_EQ(player->failedName(), "BtnLater");
+    EXPECT_TRUE(app().quitRequested());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "\"BtnLater\""));
+    EXPECT_EQ(player->delivered(), 0u) << "the key after it never came";
+}
+
+TEST(ScriptedTapProgram, ATapThatFindsNothingExitsWithTwo) {
+    testing_support::TempDir dir;
+    const std::string script = (dir.path() / "tap.txt").string();
+    std::ofstream(script) << "0 tap BtnNowhere\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(runGame({"--headless", "--data-dir", (dir.path() / "data").string(), "--script", script, "--seconds",
+                       "40"},
+                      out, err),
+              2);
+    EXPECT_NE(err.str().find("BtnNowhere"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "framework/AlphaLoading.h"
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
-#include "round/hud/Tutorial.h"
 #include "scenes/MainScene.h"
 #include "state/GameStatic.h"
 #include "state/PlayCountPrefs.h"
@@ -30,18 +29,11 @@ struct TitleLaunch : ScreenTest {
         engine::dontDestroyOnLoad(events);
         registerMainScene(app());
         stub("Game");
-        HomeController::MarkLaunchStart();  // the run starts
     }
     void stub(const std::string& name) {
         app().scenes().registerScene(name, [this, name] { ++builds[name]; });
     }
-    // A boot scene; `withGameState` puts a game state in it too, which also counts the launch.
-    void registerBoot(bool withGameState) {
-        app().scenes().registerScene("Boot", [withGameState] {
-            if (withGameState) GameObject::create("GameStatic")->addComponent<GameStatic>();
-            buildBootScene();
-        });
-    }
+    void registerBoot() { app().scenes().registerScene("Boot", [] { buildBootScene(); }); }
     void storeCount(std::optional<int> count) {
         if (count) PlayCountPrefs::SetPlayGameCount(*count);
     }
@@ -75,7 +67,6 @@ TEST_F(TitleLaunch, StoredCountPicksTheRoad) {
         SCOPED_TRACE(r.scene + std::string(" from ") + (r.stored ? std::to_string(*r.stored) : "none"));
         engine::Prefs::current().deleteKey(PlayCountPrefs::kPlayGameKey);
         storeCount(r.stored);
-        HomeController::MarkLaunchStart();  // each row is a launch of its own
         builds.clear();
         app().scenes().load("Main");
         step(2);
@@ -121,34 +112,32 @@ TEST_F(TitleLaunch, MissingModeScreenStaysOnTheTitle) {
     EXPECT_EQ(active(), "ModeSelect");
 }
 
-// The whole start of a run: boot bar → title → the road the launch count picks. The game state of
-// "Main" counts the launch before the title starts; a first launch must still read 1.
+// The whole start of a run: boot bar → title → the road the launch count picks. Neither scene
+// holds a game state, so only the title counts the launch and a first launch reads 1.
 TEST_F(TitleLaunch, BootThroughTitleCountsOneLaunch) {
     stub("ModeSelect");
+    registerBoot();
     struct Row {
-        bool gameStateInBoot;
         std::optional<int> stored;
         int atTitle;
         const char* scene;
     } rows[] = {
-        {false, std::nullopt, 1, "Game"},
-        {false, 1, 2, "ModeSelect"},
-        {false, 5, 6, "ModeSelect"},
+        {std::nullopt, 1, "Game"},
+        {1, 2, "ModeSelect"},
+        {5, 6, "ModeSelect"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.gameStateInBoot ? "game state in boot, " : "bare boot, ") +
-                     (r.stored ? "stored " + std::to_string(*r.stored) : "first launch"));
+        SCOPED_TRACE(r.stored ? "stored " + std::to_string(*r.stored) : std::string("first launch"));
         engine::Prefs::current().deleteKey(PlayCountPrefs::kPlayGameKey);
         storeCount(r.stored);
-        HomeController::MarkLaunchStart();  // each row is a launch of its own
         builds.clear();
-        registerBoot(r.gameStateInBoot);
         app().scenes().load("Boot");
         step();
         ASSERT_TRUE(app().world().findObjectOfType<LoadingScreen>());
         ASSERT_TRUE(runUntil([&] { return onTitle(); }, 2.0));
         step(2);
         EXPECT_EQ(PlayCountPrefs::GetPlayGameCount(), r.atTitle);
+        EXPECT_FALSE(GameStatic::ins) << "the title scene holds no game state";
 
         tapTitle();
         runFor(1.2);
@@ -156,22 +145,16 @@ TEST_F(TitleLaunch, BootThroughTitleCountsOneLaunch) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-// The title scene keeps the how-to-play pages hidden in the game state for the menus to show.
-TEST_F(TitleLaunch, GameStateHoldsTheHiddenHowToPlayPanel) {
-    app().scenes().load("Main");
-    step(2);
-    ASSERT_TRUE(GameStatic::ins);
-    auto* tutorial = dynamic_cast<Tutorial*>(GameStatic::ins->tutorial.get());
-    ASSERT_NE(tutorial, nullptr);
-    EXPECT_FALSE(tutorial->gameObject()->activeSelf());
-    tutorial->show();
-    step();
-    EXPECT_TRUE(tutorial->gameObject()->activeSelf());
-    EXPECT_EQ(tutorial->currentStep, 0);
+// Every start of the title adds exactly one launch, and the store has it at once.
+TEST_F(TitleLaunch, EveryTitleStartCountsOneLaunch) {
+    for (int start = 1; start <= 3; ++start) {
+        app().scenes().load("Main");
+        step(2);
+        ASSERT_TRUE(onTitle());
+        EXPECT_FALSE(GameStatic::ins);
+        EXPECT_EQ(PlayCountPrefs::GetPlayGameCount(), start);
+        EXPECT_EQ(engine::Prefs::current().getInt(PlayCountPrefs::kPlayGameKey, 0), start);
+    }
 }
 
 }  // namespace

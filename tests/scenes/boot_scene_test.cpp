@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "scenes/Scenes.h"
-#include "state/GameStatic.h"
+#include "state/RemoteConfig.h"
 #include "state/LevelController.h"
 #include "tests/support/GameTest.h"
 
@@ -26,7 +26,7 @@ TEST_F(BootScene, HoldsTheRunStateAndPlaysTheMenuTheme) {
     runFor(1.0);
 
     ASSERT_TRUE(LevelController::ins);
-    ASSERT_TRUE(GameStatic::ins);
+    ASSERT_TRUE(RemoteConfig::instance) << "the boot scene creates the remote configuration";
     EXPECT_FALSE(LevelController::ins->songData->listSong.empty());
 
     // The theme decodes on a worker (each headless frame waits for it); then the mix carries it.
@@ -43,6 +43,7 @@ TEST_F(BootScene, HoldsTheRunStateAndPlaysTheMenuTheme) {
     app().scenes().load("Boot");
     step(2);
     EXPECT_EQ(LevelController::ins.get(), first);
+    EXPECT_EQ(app().world().findObjectsOfType<RemoteConfig>().size(), 1u);
 }
 
 }  // namespace

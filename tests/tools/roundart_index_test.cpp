@@ -80,6 +80,10 @@ TEST(RoundArt, ListsNameIndexedPicturesInTheRoundsOrder) {
 
     EXPECT_EQ(index["pictures"]["title/logo"]["label"], "Ballad Lane");
     EXPECT_EQ(index["pictures"]["title/playButton"]["label"], "Chơi ngay");
+    // A revival starts the song again from its beginning, and the panel says so.
+    const std::string revival = index["pictures"]["panel/replay"]["label"].get<std::string>();
+    EXPECT_NE(revival.find("hát lại từ đầu"), std::string::npos) << revival;
+    EXPECT_EQ(revival.find("hát tiếp"), std::string::npos) << revival;
     for (const char* n : {"title/boot", "title/loadBarBack", "title/loadBarFill", "panel/pause", "panel/replay",
                           "panel/gameOver", "fx/spark", "tap/line"})
         EXPECT_TRUE(index["pictures"].contains(n)) << n;

@@ -171,7 +171,7 @@ void addPanels(const Sources& src, std::vector<Picture>& out) {
     struct Panel { const char* name; const char* title; const char* sub; const char* deco; const char* top; const char* bottom; };
     const Panel panels[3] = {
         {"pause", "Tạm dừng", "Nghỉ một chút rồi hát tiếp nhé", "deco_pause", "#5a3f73", "#2a1c3a"},
-        {"replay", "Hồi sinh?", "Xem quảng cáo để hát tiếp", "deco_heart", "#7a3f63", "#2f1a33"},
+        {"replay", "Hồi sinh?", "Xem quảng cáo để hát lại từ đầu", "deco_heart", "#7a3f63", "#2f1a33"},
         {"gameOver", "Hết máu rồi!", "Thử lại lần nữa nhé", "deco_broken", "#4a3a52", "#1e1626"},
     };
     for (const Panel& p : panels) {
@@ -182,7 +182,8 @@ void addPanels(const Sources& src, std::vector<Picture>& out) {
         put(s, "@BOTTOM@", p.bottom);
         SvgPose svg(s);
         svg.pick("deco_", p.deco, "deco_pause");
-        out.push_back({std::string("panel/") + p.name, svg.text(), 480, 560, 100, 0.5, 0.5, p.title});
+        out.push_back({std::string("panel/") + p.name, svg.text(), 480, 560, 100, 0.5, 0.5,
+                       std::string(p.title) + "\n" + p.sub});
     }
 
     struct Button { const char* name; const char* label; const char* icon; const char* top; const char* bottom; };

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/services/DebugConsole.h"
 
@@ -20,10 +21,13 @@ void popCodePoint(std::string& s) {
 
 }  // namespace
 
-EventTranslator::EventTranslator(Input& input, ToCanvas toCanvas, RunLine runLine)
-    : input_(input), toCanvas_(std::move(toCanvas)), runLine_(std::move(runLine)) {
+EventTranslator::EventTranslator(Input& input, ToCanvas toCanvas, RunLine runLine, PauseApp pauseApp)
+    : input_(input), toCanvas_(std::move(toCanvas)), runLine_(std::move(runLine)), pauseApp_(std::move(pauseApp)) {
     if (!toCanvas_) toCanvas_ = [](Vector2 p) { return p; };
     if (!runLine_) runLine_ = [](const std::string& line) { return DebugConsole::current().run(line); };
+    if (!pauseApp_) pauseApp_ = [](bool paused) {
+        if (App* app = App::current()) app->setApplicationPaused(paused);
+    };
 }
 
 void EventTranslator::handle(const RawEvent& ev) {
@@ -56,6 +60,10 @@ void EventTranslator::handle(const RawEvent& ev) {
             input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Canceled, toCanvas_(lastPixel_)));
         }
         for (auto& key : input_.heldKeys()) input_.push(InputEvent::key(InputEvent::Kind::KeyUp, key));
+        pauseApp_(true);
+        break;
+    case T::FocusGained:
+        pauseApp_(false);
         break;
     case T::KeyDown:
         if (ev.key.empty()) break;

@@ -9,7 +9,8 @@ namespace engine {
 
 // A window event reduced to what the game uses, so the translation runs without a window.
 struct RawEvent {
-    enum class Type { MouseDown, MouseUp, MouseMotion, KeyDown, KeyUp, Text, FocusLost, Quit };
+    // FocusLost also stands for minimising, FocusGained for the return.
+    enum class Type { MouseDown, MouseUp, MouseMotion, KeyDown, KeyUp, Text, FocusLost, FocusGained, Quit };
     Type type = Type::Quit;
     Vector2 pixel{0, 0};  // mouse position in output pixels, top-left origin
     int button = 1;       // 1 is the left button
@@ -20,15 +21,17 @@ struct RawEvent {
 
 // Turns window events into the App's Input: the left mouse button is finger 0, keys keep their
 // names, typed text goes to the text input. The backquote opens a one-line debug console that
-// takes the keyboard until Enter runs the line or Escape closes it.
+// takes the keyboard until Enter runs the line or Escape closes it. Losing focus pauses the
+// application and gaining it back resumes it.
 class EventTranslator {
 public:
     static constexpr int kMouseFinger = 0;
     using ToCanvas = std::function<Vector2(Vector2 pixel)>;
     using RunLine = std::function<bool(const std::string& line)>;
+    using PauseApp = std::function<void(bool paused)>;
 
-    // `runLine` defaults to the App's DebugConsole.
-    EventTranslator(Input& input, ToCanvas toCanvas, RunLine runLine = {});
+    // `runLine` defaults to the App's DebugConsole, `pauseApp` to the current App's pause.
+    EventTranslator(Input& input, ToCanvas toCanvas, RunLine runLine = {}, PauseApp pauseApp = {});
 
     void handle(const RawEvent& event);
 
@@ -42,6 +45,7 @@ private:
     Input& input_;
     ToCanvas toCanvas_;
     RunLine runLine_;
+    PauseApp pauseApp_;
     bool mouseDown_ = false;
     Vector2 lastPixel_{0, 0};
     bool quit_ = false;

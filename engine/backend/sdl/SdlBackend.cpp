@@ -68,8 +68,12 @@ bool toRaw(const SDL_Event& e, RawEvent& out) {
         out.text = e.text.text;
         return true;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             out.type = T::FocusLost;
+            return true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            out.type = T::FocusGained;
             return true;
         }
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -12,6 +12,8 @@ class Text;
 class TabHeader;
 class SongUI;
 class ListSongController;
+class GameResult;
+class UserUpdateController;
 
 // The controller of "LevelSelect": picks the song list's tab, goes back to the mode screen,
 // toggles music and sound, opens links, and owns the unlock-song screen, which presents newly
@@ -31,11 +33,10 @@ public:
     engine::Ref<engine::ui::Text> musicSettingText, soundSettingText, nameSongBottom, highScoreBottom;
     engine::Ref<engine::Component> boxTouchedStateText;
     engine::Ref<TabHeader> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;
-    // The results panel and the nickname popup are not in this game yet; every use is guarded.
-    engine::Ref<engine::Component> gameResult;
+    engine::Ref<GameResult> gameResult;
     engine::Ref<SongUI> unlockSongUI;
     engine::Ref<ListSongController> listSongController;
-    engine::Ref<engine::Component> userUpdateController;
+    engine::Ref<UserUpdateController> userUpdateController;
 
     std::string unlockSongID;
     std::vector<std::string> unlockSongList;

@@ -26,6 +26,7 @@
 #include "menus/SwapCharacterSelect.h"
 #include "round/hud/GameSounds.h"
 #include "round/stage/SpriteLibrary.h"
+#include "scenes/LevelSelectPanels.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SongListWidgets.h"
 #include "scenes/Scenes.h"
@@ -397,6 +398,9 @@ void buildLevelSelect() {
     }
 
     buildUnlockScreen(root, mainUi, list);
+
+    // The store, results, rating prompt and nickname popup, under the toasts.
+    buildLevelSelectPanels(root, mainUi);
 
     GameObject* holder = fullScreen(root, "ToastHolder");
     holder->addComponent<ToastHolder>();

@@ -86,6 +86,7 @@ void ScriptedInput::update() {
                 input.push(InputEvent::touchEvent(e.finger, phase, {e.x, e.y}));
                 break;
             }
+            case InputScript::Kind::Type: input.push(InputEvent::typed(e.name)); break;
             case InputScript::Kind::Tap: break;
         }
     }

@@ -126,13 +126,12 @@ BallInfo* makeBallCell(GameObject* parent) {
         picture(look, looks[k], k == 0 ? kPlum : k == 1 ? kMuted : kGold)->raycastTarget = false;
         info->looks[static_cast<size_t>(k)] = look;
     }
-    info->img = decoration(cell, "Ball", "ball_0", {190, 190}, {0, 50}, Color::white());
-    info->selectedText = label(cell, "State", "", 38, {240, 60}, {0, -80}, kInk);
-    GameObject* price = uiChild(cell, "Price", {220, 74}, {0, -122});
+    info->img = decoration(cell, "Ball", "ball_0", {170, 170}, {0, 66}, Color::white());
+    info->selectedText = label(cell, "State", "", 38, {240, 50}, {0, -50}, kInk);
+    GameObject* price = uiChild(cell, "Price", {220, 70}, {0, -110});
     decoration(price, "Diamond", "diamond", {60, 60}, {-60, 0}, kSky);
     info->priceText = label(price, "Text", "", 40, {120, 70}, {30, 0}, kCream);
     info->priceObj = price;
-    // Locked, the state line sits above the price.
     Ref<BallInfo> self = info;
     onTap(cell, [self] {
         if (BallInfo* b = self.get()) b->selectBall();
@@ -190,8 +189,7 @@ void starRow(GameObject* parent, const std::string& prefix, float y, float size,
 }
 
 GameResult* buildResults(GameObject* root) {
-    GameObject* holder = GameObject::createWith<RectTransform>("GameResult");
-    rectOf(holder)->setParent(root->transform(), false);
+    GameObject* holder = fullScreen(root, "GameResult");
     auto* result = holder->addComponent<GameResult>();
     Ref<GameResult> ref = result;
 
@@ -291,8 +289,7 @@ int totalStars() {
 }
 
 UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
-    GameObject* holder = GameObject::createWith<RectTransform>("UserUpdateController");
-    rectOf(holder)->setParent(root->transform(), false);
+    GameObject* holder = fullScreen(root, "UserUpdateController");
     auto* controller = holder->addComponent<UserUpdateController>();
     Ref<UserUpdateController> ref = controller;
 
@@ -336,6 +333,12 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
     wireSounds();
     GameStatic* gs = GameStatic::ins.get();
 
+    // The two menu buttons beside the search toggles, under every panel.
+    GameObject* storeButton = uiChild(root, "BtnStore", {140, 120}, {kMenuButtonX, 0});
+    GameObject* nickButton = uiChild(root, "BtnNickname", {140, 120}, {-kMenuButtonX, 0});
+    anchorTop(storeButton, kMenuRowY);
+    anchorTop(nickButton, kMenuRowY);
+
     buildStore(root);
     GameResult* result = buildResults(root);
     RatePopup* prompt = buildRatePrompt(root);
@@ -346,24 +349,25 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
     mainUi->userUpdateController = nickname;
     if (gs) gs->ratePopup = prompt;
 
-    // The two menu buttons beside the search toggles.
-    GameObject* store = panelButton(root, "BtnStore", "btnStore", {140, 120}, {kMenuButtonX, 0}, "", kCream, [] {
+
+    picture(storeButton, "btnStore", kSky);
+    onTap(storeButton, [] {
+        clickSound();
         if (StoreController* s = StoreController::current()) s->showSelectedBallMenu();
     });
-    anchorTop(store, kMenuRowY);
     Ref<UserUpdateController> nickRef = nickname;
     Ref<PlayerRankBoard> boardRef = board;
-    GameObject* nick = panelButton(root, "BtnNickname", "btnNickname", {140, 120}, {-kMenuButtonX, 0}, "", kCream,
-                                   [nickRef, boardRef] {
-                                       UserUpdateController* c = nickRef.get();
-                                       if (!c) return;
-                                       const std::string id = GameStatic::getOneSignalPlayerID();
-                                       if (id.empty()) c->Show();
-                                       else c->Show(id);
-                                       if (PlayerRankBoard* b = boardRef.get()) {
-                                           const std::string name = c->inputText ? c->inputText->text() : "";
-                                           b->setPlayerRankInfo(name.empty() ? "Bạn" : name, 1, totalStars());
-                                       }
-                                   });
-    anchorTop(nick, kMenuRowY);
+    picture(nickButton, "btnNickname", kRose);
+    onTap(nickButton, [nickRef, boardRef] {
+        clickSound();
+        UserUpdateController* c = nickRef.get();
+        if (!c) return;
+        const std::string id = GameStatic::getOneSignalPlayerID();
+        if (id.empty()) c->Show();
+        else c->Show(id);
+        if (PlayerRankBoard* b = boardRef.get()) {
+            const std::string name = c->inputText ? c->inputText->text() : "";
+            b->setPlayerRankInfo(name.empty() ? "Bạn" : name, 1, totalStars());
+        }
+    });
 }

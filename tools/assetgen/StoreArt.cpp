@@ -98,7 +98,7 @@ bool StoreArt::writeAll(const std::string& artDirName, const std::string& outDir
     };
     const CellLook cells[3] = {{"cell_selected", {"#fff0b8", "#f6c453"}, "frame_selected"},
                                {"cell_unselected", {"#efe6f5", "#c9b6d9"}, "frame_unselected"},
-                               {"cell_locked", {"#7d5a93", "#3d2a52"}, "frame_locked"}};
+                               {"cell_locked", {"#d9c9e3", "#9b8aa6"}, "frame_locked"}};
     for (const CellLook& c : cells) {
         std::string s = cell;
         put(s, "@TOP@", c.ink.top);

@@ -221,7 +221,7 @@ GameResult* buildResults(GameObject* root) {
     GameObject* dialog = dimScreen(holder, "RevivalDialog");
     decoration(dialog, "Panel", "panel_revival", {920, 1180}, {0, 0}, kPlum);
     label(dialog, "Title", "Hồi sinh", 64, {700, 100}, {0, 460}, kGold);
-    label(dialog, "Subtitle", "Xem video để chơi tiếp từ chỗ vừa thua", 38, {780, 60}, {0, 380}, kCream,
+    label(dialog, "Subtitle", "Xem video để chơi lại bài hát từ đầu", 38, {780, 60}, {0, 380}, kCream,
           TextAnchor::MiddleCenter, false);
     std::vector<GameObject*> dialogStars;
     starRow(dialog, "Dialog", 210, 140, dialogStars, nullptr);
@@ -243,7 +243,7 @@ GameResult* buildResults(GameObject* root) {
     GameObject* ad = panelButton(dialog, "BtnRevivalAd", "btnAd", {600, 140}, {0, -360}, "", kInk, [ref] {
         if (GameResult* r = ref.get()) r->showAdsRewardToRevival();
     });
-    label(ad, "Label", "Xem video, hồi sinh", 42, {460, 110}, {50, 4}, kInk);
+    label(ad, "Label", "Xem video, chơi lại", 42, {460, 110}, {50, 4}, kInk);
     panelButton(dialog, "BtnRevivalSkip", "btnLilac", {420, 130}, {0, -500}, "Bỏ qua", kCream, [ref] {
         if (GameResult* r = ref.get()) {
             r->hideRevivalDialog();
@@ -260,15 +260,18 @@ GameResult* buildResults(GameObject* root) {
 RatePopup* buildRatePrompt(GameObject* root) {
     GameObject* showAt = uiChild(root, "RateShowPos", {10, 10}, {0, 0});
     GameObject* hideAt = uiChild(root, "RateHidePos", {10, 10}, {0, kHiddenY});
-    GameObject* panel = uiChild(root, "RatePopup", {920, 720}, {0, kHiddenY});
-    decoration(panel, "Panel", "panel_rate", {920, 720}, {0, 0}, kPlum);
-    auto* prompt = panel->addComponent<RatePopup>();
+    // The whole screen slides, dim and all, so the prompt reads as one question at a time.
+    GameObject* screen = dimScreen(root, "RatePopup");
+    rectOf(screen)->setAnchoredPosition({0, kHiddenY});
+    GameObject* panel = uiChild(screen, "Panel", {920, 720}, {0, 0});
+    decoration(panel, "Frame", "panel_rate", {920, 720}, {0, 0}, kPlum);
+    auto* prompt = screen->addComponent<RatePopup>();
     prompt->showPos = rectOf(showAt);
     prompt->hidePos = rectOf(hideAt);
-    prompt->status = label(panel, "Status", "", 46, {780, 300}, {0, 120}, kCream);
+    prompt->status = label(panel, "Status", "", 46, {780, 300}, {0, 80}, kCream);
     prompt->status->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     for (int k = 0; k < 2; ++k) {
-        GameObject* b = uiChild(panel, k == 0 ? "BtnRateYes" : "BtnRateNo", {380, 130}, {k == 0 ? -205.f : 205.f, -220});
+        GameObject* b = uiChild(panel, k == 0 ? "BtnRateYes" : "BtnRateNo", {380, 130}, {k == 0 ? -205.f : 205.f, -190});
         picture(b, k == 0 ? "btnGreen" : "btnLilac", kGreen);
         label(b, "Label", "", 40, {330, 100}, {0, 4}, kCream);
         auto* button = b->addComponent<ui::Button>();
@@ -306,14 +309,14 @@ UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
     controller->inputText = field;
 
     // The player's own line of the rank board.
-    GameObject* boardGo = uiChild(popup, "PlayerRankBoard", {920, 220}, {0, -10});
-    decoration(boardGo, "Panel", "panel_rank", {920, 220}, {0, 0}, kPlum);
+    GameObject* boardGo = uiChild(popup, "PlayerRankBoard", {820, 220}, {0, -10});
+    decoration(boardGo, "Panel", "panel_rank", {820, 220}, {0, 0}, kPlum);
     board = boardGo->addComponent<PlayerRankBoard>();
-    label(boardGo, "RankCaption", "Hạng", 30, {140, 44}, {-340, 40}, kMuted);
-    board->rankNumber = label(boardGo, "Rank", "1", 60, {140, 80}, {-340, -20}, kGold);
-    board->rankName = label(boardGo, "Name", "", 44, {460, 80}, {-20, 0}, kCream, TextAnchor::MiddleLeft);
-    decoration(boardGo, "Trophy", "trophy", {80, 80}, {270, 0}, kGold);
-    board->trophyNumber = label(boardGo, "Trophies", "0", 48, {120, 80}, {370, 0}, kCream, TextAnchor::MiddleLeft);
+    label(boardGo, "RankCaption", "Hạng", 30, {140, 44}, {-300, 40}, kMuted);
+    board->rankNumber = label(boardGo, "Rank", "1", 60, {140, 80}, {-300, -20}, kGold);
+    board->rankName = label(boardGo, "Name", "", 44, {400, 80}, {-10, 0}, kCream, TextAnchor::MiddleLeft);
+    decoration(boardGo, "Trophy", "trophy", {80, 80}, {230, 0}, kGold);
+    board->trophyNumber = label(boardGo, "Trophies", "0", 48, {110, 80}, {325, 0}, kCream, TextAnchor::MiddleLeft);
 
     panelButton(popup, "BtnNicknameOk", "btnGreen", {420, 130}, {-210, -220}, "Xác nhận", kCream, [ref] {
         if (UserUpdateController* c = ref.get()) c->UpdateUserName();

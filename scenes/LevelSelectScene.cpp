@@ -397,10 +397,9 @@ void buildLevelSelect() {
         }
     }
 
-    buildUnlockScreen(root, mainUi, list);
-
-    // The store, results, rating prompt and nickname popup, under the toasts.
+    // The store, results, rating prompt and nickname popup, under the unlock screen and the toasts.
     buildLevelSelectPanels(root, mainUi);
+    buildUnlockScreen(root, mainUi, list);
 
     GameObject* holder = fullScreen(root, "ToastHolder");
     holder->addComponent<ToastHolder>();

@@ -461,6 +461,8 @@ TEST_F(PanelsTest, EveryPanelShowsPicturesAndText) {
     EXPECT_GT(coloursIn(resultShot, 60, 200, 480, 760), 100u);
     EXPECT_GT(near(resultShot, 150, 470, 390, 530, 255, 243, 214), 100) << "the score";
     result().hideGameResult();
+    // The run unlocked a song; its screen came up over the result.
+    while (menu().isUnlockScreenShown()) menu().hideUnlockSongScreen();
 
     prompt().ShowLikeQuestion();
     prompt().showPopup();

@@ -113,7 +113,7 @@ bool StoreArt::writeAll(const std::string& artDirName, const std::string& outDir
     };
     for (const Size& p : {Size{"panel_store", 980, 1500}, Size{"panel_result", 960, 1320},
                           Size{"panel_revival", 920, 1180}, Size{"panel_rate", 920, 720},
-                          Size{"panel_nick", 920, 760}, Size{"panel_rank", 920, 220}})
+                          Size{"panel_nick", 920, 760}, Size{"panel_rank", 820, 220}})
         pics.push_back({p.name, panel(panelSvg, p.w, p.h), p.w, p.h});
     pics.push_back({"diamond", diamond, 120, 120});
     for (bool on : {true, false}) {

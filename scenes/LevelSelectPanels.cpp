@@ -29,6 +29,7 @@
 
 using namespace engine;
 using namespace songlist_widgets;
+using namespace panel_palette;
 
 namespace {
 
@@ -72,7 +73,7 @@ GameObject* panelButton(GameObject* parent, const std::string& name, const std::
                         const std::string& text, Color textColour, std::function<void()> fn) {
     GameObject* b = uiChild(parent, name, size, at);
     picture(b, art, kPlum);
-    if (!text.empty()) label(b, "Label", text, 44, {size.x - 60, size.y - 30}, {0, 4}, textColour);
+    if (!text.empty()) label(b, "Label", text, kButtonText, {size.x - 60, size.y - 30}, {0, 4}, textColour);
     onTap(b, [fn = std::move(fn)] {
         clickSound();
         if (fn) fn();
@@ -203,16 +204,16 @@ GameResult* buildResults(GameObject* root) {
     result->star2 = stars[1];
     result->star3 = stars[2];
     for (int k = 0; k < 3; ++k) result->effectStar[static_cast<size_t>(k)] = glows[static_cast<size_t>(k)];
-    label(screen, "ScoreCaption", "Điểm", 40, {600, 60}, {0, 40}, kMuted);
+    label(screen, "ScoreCaption", "Điểm", 40, {600, 60}, {0, 40}, kCaption);
     result->currentScoreText = label(screen, "Score", "0", 96, {800, 130}, {0, -40}, kCream);
     result->highScoreText = label(screen, "HighScore", "", 44, {800, 70}, {0, -140}, kGold);
     result->speedText = label(screen, "Speed", "", 40, {800, 60}, {0, -215}, kCream, TextAnchor::MiddleCenter, false);
     GameObject* rankLine = uiChild(screen, "Rank", {800, 70}, {0, -295});
-    label(rankLine, "Caption", "Xếp hạng:", 40, {300, 70}, {-150, 0}, kMuted, TextAnchor::MiddleRight);
+    label(rankLine, "Caption", "Xếp hạng:", 40, {300, 70}, {-150, 0}, kCaption, TextAnchor::MiddleRight);
     auto* runner = rankLine->addComponent<NumberRunning>();
     runner->text = label(rankLine, "Value", "...", 44, {400, 70}, {210, 0}, kCream, TextAnchor::MiddleLeft);
     result->rankTextRunning = runner;
-    panelButton(screen, "BtnResultClose", "btnGreen", {420, 130}, {0, -480}, "Tiếp tục", kCream, [ref] {
+    panelButton(screen, "BtnResultClose", "btnGreen", {420, 130}, {0, -480}, "Tiếp tục", kInk, [ref] {
         if (GameResult* r = ref.get()) r->hideGameResult();
     });
     result->resultScreen = screen;
@@ -243,7 +244,7 @@ GameResult* buildResults(GameObject* root) {
     GameObject* ad = panelButton(dialog, "BtnRevivalAd", "btnAd", {600, 140}, {0, -360}, "", kInk, [ref] {
         if (GameResult* r = ref.get()) r->showAdsRewardToRevival();
     });
-    label(ad, "Label", "Xem video, chơi lại", 42, {460, 110}, {50, 4}, kInk);
+    label(ad, "Label", "Xem video, chơi lại", kButtonText, {470, 110}, {50, 4}, kInk);
     panelButton(dialog, "BtnRevivalSkip", "btnLilac", {420, 130}, {0, -500}, "Bỏ qua", kCream, [ref] {
         if (GameResult* r = ref.get()) {
             r->hideRevivalDialog();
@@ -273,7 +274,7 @@ RatePopup* buildRatePrompt(GameObject* root) {
     for (int k = 0; k < 2; ++k) {
         GameObject* b = uiChild(panel, k == 0 ? "BtnRateYes" : "BtnRateNo", {380, 130}, {k == 0 ? -205.f : 205.f, -190});
         picture(b, k == 0 ? "btnGreen" : "btnLilac", kGreen);
-        label(b, "Label", "", 40, {330, 100}, {0, 4}, kCream);
+        label(b, "Label", "", kButtonText, {340, 100}, {0, 4}, k == 0 ? kInk : kCream);
         auto* button = b->addComponent<ui::Button>();
         button->onClick.subscribe(clickSound);
         (k == 0 ? prompt->btnYes : prompt->btnNo) = button;
@@ -304,7 +305,7 @@ UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
     picture(fieldGo, "field", kCream);
     auto* field = fieldGo->addComponent<ui::InputField>();
     field->textComponent = label(fieldGo, "Text", "", 44, {620, 100}, {0, 0}, kInk, TextAnchor::MiddleLeft, false);
-    field->placeholder = label(fieldGo, "Placeholder", "Biệt danh của bạn", 44, {620, 100}, {0, 0}, kMuted,
+    field->placeholder = label(fieldGo, "Placeholder", "Biệt danh của bạn", 44, {620, 100}, {0, 0}, kHint,
                                TextAnchor::MiddleLeft, false);
     controller->inputText = field;
 
@@ -312,13 +313,13 @@ UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
     GameObject* boardGo = uiChild(popup, "PlayerRankBoard", {820, 220}, {0, -10});
     decoration(boardGo, "Panel", "panel_rank", {820, 220}, {0, 0}, kPlum);
     board = boardGo->addComponent<PlayerRankBoard>();
-    label(boardGo, "RankCaption", "Hạng", 30, {140, 44}, {-300, 40}, kMuted);
+    label(boardGo, "RankCaption", "Hạng", 30, {140, 44}, {-300, 40}, kCaption);
     board->rankNumber = label(boardGo, "Rank", "1", 60, {140, 80}, {-300, -20}, kGold);
     board->rankName = label(boardGo, "Name", "", 44, {400, 80}, {-10, 0}, kCream, TextAnchor::MiddleLeft);
     decoration(boardGo, "Trophy", "trophy", {80, 80}, {230, 0}, kGold);
     board->trophyNumber = label(boardGo, "Trophies", "0", 48, {110, 80}, {325, 0}, kCream, TextAnchor::MiddleLeft);
 
-    panelButton(popup, "BtnNicknameOk", "btnGreen", {420, 130}, {-210, -220}, "Xác nhận", kCream, [ref] {
+    panelButton(popup, "BtnNicknameOk", "btnGreen", {420, 130}, {-210, -220}, "Xác nhận", kInk, [ref] {
         if (UserUpdateController* c = ref.get()) c->UpdateUserName();
     });
     panelButton(popup, "BtnNicknameClose", "btnLilac", {380, 130}, {215, -220}, "Đóng", kCream, [ref] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,8 @@
 #include "menus/panels/UserUpdateController.h"
 #include "round/hud/GameSounds.h"
 #include "state/GameConfig.h"
+#include "scenes/LevelSelectPanels.h"
+#include "scenes/SongListWidgets.h"
 #include "tests/menus/SongListFixture.h"
 
 using namespace engine;
@@ -475,6 +478,44 @@ TEST_F(PanelsTest, EveryPanelShowsPicturesAndText) {
     Image nickShot = shoot();
     EXPECT_GT(near(nickShot, 150, 280, 390, 330, 246, 211, 122), 100) << "the popup's title";
     EXPECT_GT(coloursIn(nickShot, 60, 430, 480, 540), 50u) << "the rank board";
+}
+
+// WCAG contrast of two opaque colours.
+double luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double contrast(Color a, Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// text colour, background, size -> at least 4.5:1 (3:1 from 48 px).
+TEST(PanelPalette, TextReadsOnWhatLiesBehindIt) {
+    using namespace panel_palette;
+    using songlist_widgets::kCream;
+    using songlist_widgets::kGold;
+    using songlist_widgets::kInk;
+    struct Case {
+        const char* what;
+        Color text, behind;
+        float size;
+    };
+    const Case cases[] = {
+        {"titles on a panel", kGold, kPanelMid, 60},
+        {"values on a panel", kCream, kPanelMid, 40},
+        {"captions on a panel", kCaption, kPanelMid, 30},
+        {"green button labels", kInk, kGreenMid, kButtonText},
+        {"gold button labels", kInk, kGoldMid, kButtonText},
+        {"lilac button labels", kCream, kLilacMid, kButtonText},
+        {"typed nickname", kInk, kFieldFill, 44},
+        {"nickname placeholder", kHint, kFieldFill, 44},
+        {"locked cell", kInk, kCellMid[0], 38},
+        {"owned cell", kInk, kCellMid[1], 38},
+        {"cell in use", kInk, kCellMid[2], 38},
+        {"price on its band", kCream, kInk, 40},
+    };
+    for (const Case& c : cases) EXPECT_GE(contrast(c.text, c.behind), c.size >= 48 ? 3.0 : 4.5) << c.what;
 }
 
 }  // namespace

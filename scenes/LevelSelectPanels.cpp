@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/services/DebugConsole.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -241,10 +242,10 @@ GameResult* buildResults(GameObject* root) {
     countdown->text = label(seconds, "Text", "20", 48, {200, 70}, {0, 0}, kCream);
     countdown->endTxt = " giây";
     result->timeRemainCountDown = countdown;
-    GameObject* ad = panelButton(dialog, "BtnRevivalAd", "btnAd", {600, 140}, {0, -360}, "", kInk, [ref] {
+    GameObject* ad = panelButton(dialog, "BtnRevivalAd", "btnAd", {640, 140}, {0, -360}, "", kInk, [ref] {
         if (GameResult* r = ref.get()) r->showAdsRewardToRevival();
     });
-    label(ad, "Label", "Xem video, chơi lại", kButtonText, {470, 110}, {50, 4}, kInk);
+    label(ad, "Label", "Xem video, chơi lại", kButtonText, {480, 110}, {45, 4}, kInk);
     panelButton(dialog, "BtnRevivalSkip", "btnLilac", {420, 130}, {0, -500}, "Bỏ qua", kCream, [ref] {
         if (GameResult* r = ref.get()) {
             r->hideRevivalDialog();
@@ -330,6 +331,51 @@ UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
     return controller;
 }
 
+// ---- console ----------------------------------------------------------------------------
+
+// Test commands of the free-play scene (the backquote console in the window): diamonds for the
+// store, a finished song for the results panel, the rating prompt. Gone with the scene.
+class PanelCommands : public Component {
+public:
+    Ref<MainUI> menu;
+    Ref<RatePopup> prompt;
+
+protected:
+    void start() override {
+        DebugConsole& console = DebugConsole::current();
+        console.registerCommand("dm", "Diamonds: dm <n> adds n", [](const std::vector<std::string>& args) {
+            int n = 0;
+            if (!DebugConsole::intArg(args, 0, n)) return Log::warning("dm needs a whole number");
+            const int total = GameStatic::addDiamond(n);
+            if (StoreController* store = StoreController::current()) store->updateDiamondNum(total);
+        });
+        Ref<MainUI> ui = menu;
+        console.registerCommand("go", "Game over: go <stars> [score] shows the result of the last song",
+                                [ui](const std::vector<std::string>& args) {
+                                    int stars = 0, score = 1000;
+                                    if (!DebugConsole::intArg(args, 0, stars)) return Log::warning("go needs the stars");
+                                    DebugConsole::intArg(args, 1, score);
+                                    GameStatic* gs = GameStatic::ins.get();
+                                    MainUI* m = ui.get();
+                                    if (!gs || !m) return;
+                                    const std::string id = gs->getLastSongID();
+                                    const Song* song = gs->getSongByID(id);
+                                    m->showGameOver(song ? song->songName : id, score, stars, id, 10);
+                                });
+        Ref<RatePopup> rate = prompt;
+        console.registerCommand("rp", "Rating prompt: shows its first question", [rate](const std::vector<std::string>&) {
+            if (RatePopup* p = rate.get()) {
+                p->ShowLikeQuestion();
+                p->showPopup();
+            }
+        });
+    }
+    void onDestroy() override {
+        DebugConsole& console = DebugConsole::current();
+        for (const char* name : {"dm", "go", "rp"}) console.unregisterCommand(name);
+    }
+};
+
 }  // namespace
 
 void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
@@ -352,6 +398,9 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
     mainUi->gameResult = result;
     mainUi->userUpdateController = nickname;
     if (gs) gs->ratePopup = prompt;
+    auto* commands = root->addComponent<PanelCommands>();
+    commands->menu = mainUi;
+    commands->prompt = prompt;
 
 
     picture(storeButton, "btnStore", kSky);

@@ -431,6 +431,21 @@ int near(const Image& img, int x0, int y0, int x1, int y1, int r, int g, int b) 
     return n;
 }
 
+TEST_F(PanelsTest, ConsoleCommandsOpenTheResultAndThePromptAndGiveDiamonds) {
+    openStore();
+    EXPECT_TRUE(console().run("dm 75"));
+    EXPECT_EQ(GameStatic::getNumDiamond(), 75);
+    EXPECT_EQ(text(store().diamondText), "75");
+    state().setLastSongID("gio-som_pho-dem-mua");
+    GameConfig::maxRevivalCount = 0;  // no revival left: straight to the result
+    EXPECT_TRUE(console().run("go 3 5000"));
+    EXPECT_TRUE(result().isShowGameResult());
+    EXPECT_EQ(text(result().songNameText), "Phố Đêm Mưa");
+    EXPECT_TRUE(console().run("rp"));
+    EXPECT_TRUE(prompt().isShow());
+    GameConfig::restoreInitialValues();
+}
+
 TEST_F(PanelsTest, EveryPanelShowsPicturesAndText) {
     const char* keep = std::getenv("SHOT_KEEP");
     const std::string file = keep ? std::string(keep) : dataDir().str() + "/panel";

@@ -140,7 +140,7 @@ bool StoreArt::writeAll(const std::string& artDirName, const std::string& outDir
         {"btnStore", 140, 120, kSky, "icon_diamond"},   {"btnNickname", 140, 120, kRose, "icon_person"},
         {"btnClose", 120, 120, kRose, "icon_close"},    {"btnGreen", 420, 130, kGreen, "icon_none"},
         {"btnGold", 420, 130, kGold, "icon_none"},      {"btnLilac", 420, 130, kLilac, "icon_none"},
-        {"btnAd", 600, 140, kGold, "icon_ad"},          {"btnGreenWide", 600, 140, kGreen, "icon_none"},
+        {"btnAd", 640, 140, kGold, "icon_ad"},          {"btnGreenWide", 600, 140, kGreen, "icon_none"},
     };
     for (const Button& b : buttons) pics.push_back({b.name, pill(pillSvg, b.w, b.h, b.ink, b.icon), b.w, b.h});
 

@@ -321,8 +321,12 @@ bool Autoplay::leaveRoundNotChosen() {
 bool Autoplay::retryLostRound() {
     GameController* gc = round_.get();
     if (!gc || gc->gameState != GameState::GAME_OVER) return false;
-    // The revival offer plays the song on; without one the round is over.
-    if (!tapNamed("ReviveButton")) return false;
-    menuTimer_ = 0;
-    return true;
+    // The revival offer plays the song again; once it is gone, the game-over screen's replay
+    // does. The revival button is "BtnRevive", "ReviveButton" on the older HUD.
+    for (const char* name : {"BtnRevive", "ReviveButton", "BtnGameOverReplay"})
+        if (tapNamed(name)) {
+            menuTimer_ = 0;
+            return true;
+        }
+    return false;
 }

@@ -66,11 +66,11 @@ void AlphaLoading::onDestroy() {
 }
 
 void AlphaLoading::StartLoading() {
-    // A removal still pending would take down the overlay just raised again.
+    // A removal still pending would take down the overlay just raised again. The percent stays
+    // where the end left it.
     if (removal_.running()) {
         stopRoutine(removal_);
         removal_.reset();
-        percent = 0;
     }
     ResetOverlay();
     fadeTo(1.f, kFadeIn);
@@ -84,7 +84,7 @@ void AlphaLoading::UpdatePercent() {
         percent = std::min(percent + percentStepTable[pick(App::get().random())], 99);
     }
     RefreshText();
-    shownTime += Time::unscaledDeltaTime();
+    shownTime += Time::deltaTime();
     // One removal is enough; asking again every frame would stack routines.
     if (shownTime > static_cast<float>(maxTimeDestroy) && !removal_.running()) FinishLoading();
 }

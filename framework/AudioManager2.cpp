@@ -246,11 +246,10 @@ void AudioManager2::playOnPool(AudioChannel channel, ClipPtr clip) {
 
 void AudioManager2::PlaySFX(const std::string& name, const std::string& folder) {
     std::weak_ptr<void> life = lifetime();
-    std::string shown = (folder.empty() ? channelFolder(AudioChannel::SFX) : folder) + name;
-    LoadClip(AudioChannel::SFX, name, folder, [this, life, shown](ClipPtr clip) {
+    LoadClip(AudioChannel::SFX, name, folder, [this, life](ClipPtr clip) {
         if (life.expired()) return;
         if (!clip) {
-            Log::warning("Not found: " + shown);
+            Log::warning("Not found");
             return;
         }
         playOnPool(AudioChannel::SFX, std::move(clip));
@@ -267,10 +266,10 @@ void AudioManager2::PlaySFX(ClipPtr clip, const std::string&) {
 
 void AudioManager2::PlayVoiceClip(const std::string& name) {
     std::weak_ptr<void> life = lifetime();
-    LoadClip(AudioChannel::Voice, name, "", [this, life, name](ClipPtr clip) {
+    LoadClip(AudioChannel::Voice, name, "", [this, life](ClipPtr clip) {
         if (life.expired()) return;
         if (!clip) {
-            Log::warning("Not found: " + channelFolder(AudioChannel::Voice) + name);
+            Log::warning("Not found");
             return;
         }
         playOnPool(AudioChannel::Voice, std::move(clip));

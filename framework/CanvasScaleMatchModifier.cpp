@@ -28,5 +28,6 @@ void CanvasScaleMatchModifier::UpdateMatch() {
     s->matchWidthOrHeight = 0.f;
     float scaledHeight = referenceSize.x * height / width;
     if (referenceSize.y > scaledHeight) s->matchWidthOrHeight = 1.f;
-    if (auto* c = getComponent<ui::Canvas>()) c->refresh();
+    // Every canvas lays itself out again, not only this one: they share the screen.
+    for (ui::Canvas* c : ui::Canvas::all()) c->refresh();
 }

@@ -1,9 +1,10 @@
 #include "framework/PlayOnEnable.h"
 
+#include "engine/gfx/ParticleBurst.h"
 #include "framework/AudioManager2.h"
 
 void PlayOnEnable::onEnable() {
-    // The engine has no particle systems, so only the sound is played.
+    if (auto* burst = getComponent<engine::ParticleBurst>()) burst->Play();
     if (soundFx.empty()) return;
     if (auto* audio = AudioManager2::Instance()) audio->PlaySFX(soundFx, "");
 }

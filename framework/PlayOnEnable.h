@@ -3,7 +3,7 @@
 
 #include "engine/core/Engine.h"
 
-// Plays a named effect each time its object is enabled.
+// Plays the burst on its object, then a named effect, each time the object is enabled.
 class PlayOnEnable : public engine::Component {
 public:
     std::string soundFx;

@@ -6,8 +6,9 @@
 
 using namespace engine;
 
+// Replaces the base's creation step: the instance is set by Instance alone, so a manager placed
+// in a scene is adopted (and kept across loads) only when it is first asked for.
 void ToastManager::awake() {
-    Singleton<ToastManager>::awake();
     toastPool_.preallocate(poolName(), 1, &ToastManager::makeToast);
 }
 

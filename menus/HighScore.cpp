@@ -6,9 +6,10 @@
 
 void HighScore::start() { RefreshInfo(id); }
 
-void HighScore::RefreshInfo(const std::string& key) {
+void HighScore::RefreshInfo(const std::string& key) { ShowScore(key, GameStatic::getHighScore(key)); }
+
+void HighScore::ShowScore(const std::string& key, int score) {
     id = key;
-    const int score = GameStatic::getHighScore(id);
     if (auto* text = gameObject()->getComponentInChildren<engine::ui::Text>(true)) {
         // Written in place: a row refilled while scrolling keeps the text's buffer.
         text->text.assign(kPrefix);

@@ -226,6 +226,10 @@ void ListSongController::reloadData() {
     if (list->visibleRange().second >= savedStartIndex + 1) list->jumpToIndex(savedStartIndex + 1);
 }
 
+void ListSongController::forgetStoredValues() {
+    for (RowInfo& info : rowInfo_) info.filled = false;
+}
+
 void ListSongController::reload() {
     rowInfo_.assign(listSongs.size(), RowInfo{});
     if (ui::RecyclingList* list = scroller.get()) list->reloadData();
@@ -249,6 +253,8 @@ const ListSongController::RowInfo& ListSongController::rowInfo(int i) {
     info.unlocked = (s.IsOnline && s.costAds == 0) || gs->isSongUnlock(s.id);
     info.adsTotal = s.IsOnline ? s.costAds : gs->getNumberAdsNeedToUnLock(gs->getTotalNumberSongUnlock());
     info.adsLeft = s.unlock ? 0 : info.adsTotal - gs->getNumberAdsOfSong(s.id);
+    info.highScore = GameStatic::getHighScore(s.id);
+    info.char2Unlocked = s.IsChar2Unlocked();
     return info;
 }
 
@@ -267,8 +273,9 @@ void ListSongController::GetCellView(GameObject* row, int dataIndex) {
     const int n = std::snprintf(digits, sizeof digits, "%d", number);
     indexText_.append(digits, n > 0 ? static_cast<size_t>(n) : 0);
     const RowInfo& info = rowInfo(dataIndex);
+    const SongUI::Known known{info.highScore, info.char2Unlocked};
     ui->SetInfo(indexText_, *listSongs[dataIndex], info.stars, info.adsLeft, info.favourite, info.unlocked,
-                info.adsTotal);
+                info.adsTotal, &known);
 }
 
 // ---- search -----------------------------------------------------------------------------

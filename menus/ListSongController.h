@@ -125,6 +125,9 @@ public:
     void loadListSong(int tab, bool jumpToFirstLocked);
     void reloadData();
     void reload();
+    // The rows' stored values (unlock, videos, favourite, scores) are read again on their next
+    // fill; call after changing one of them.
+    void forgetStoredValues();
     void searchSong();
     void searchSongValueChange(const std::string& text);
     void onToggleSearchBySinger(bool) { lastSearchText.clear(); }
@@ -162,6 +165,8 @@ private:
         bool filled = false;
         bool favourite = false, unlocked = false;
         int stars = 0, adsLeft = 0, adsTotal = 0;
+        int highScore = 0;
+        bool char2Unlocked = false;
     };
     void addAllWithNotice();
     bool needsNotice(size_t i) const;

@@ -53,7 +53,7 @@ void SongUI::setStars(int stars) {
 }
 
 void SongUI::SetInfo(const std::string& indexText, const Song& rowSong, int stars, int adsLeft, bool favourite,
-                     bool unlocked, int adsTotal) {
+                     bool unlocked, int adsTotal, const Known* known) {
     song = rowSong;
     hasSong = true;
     songID = rowSong.id;
@@ -64,13 +64,13 @@ void SongUI::SetInfo(const std::string& indexText, const Song& rowSong, int star
     if (TabHeader* fav = favoriteStar.get()) fav->setActive(favourite);
     setUnlockState(unlocked, adsLeft);
     totalNumAdsToUnlock = adsTotal;
-    refreshHighScore();
+    refreshHighScore(known);
     nameForScripts();
     // Rows show their song's disc too, when the scene has a disc table.
     if (ui::Image* disc = avatar.get())
         if (SongDiscAvatar* discs = SongDiscAvatar::ins.get(); discs && !discs->listAvatar.empty())
             if (auto picture = discs->getAvatar(songID)) disc->sprite = picture;
-    if (SwapCharacterSelect* swap = swapCharacterSelect.get()) swap->Init(rowSong);
+    if (SwapCharacterSelect* swap = swapCharacterSelect.get()) swap->Init(rowSong, known ? known->char2Unlocked : -1);
 }
 
 void SongUI::SetInfo(const std::string& indexText, const std::string& name, const std::string& singer, int stars,
@@ -86,24 +86,27 @@ void SongUI::SetInfo(const std::string& indexText, const std::string& name, cons
 }
 
 void SongUI::nameForScripts() {
-    for (auto& [button, base] : scriptNames) {
+    for (auto& [button, prefix] : scriptNames) {
         GameObject* b = button.get();
         if (!b) continue;
         const std::string& now = b->name();
         // Unchanged names are left alone, so refilling a row with its own song costs nothing.
-        if (now.size() == base.size() + 1 + songID.size() && now.compare(0, base.size(), base) == 0 &&
-            now.compare(base.size() + 1, std::string::npos, songID) == 0)
+        if (now.size() == prefix.size() + songID.size() && now.compare(0, prefix.size(), prefix) == 0 &&
+            now.compare(prefix.size(), std::string::npos, songID) == 0)
             continue;
-        b->setName(base + "_" + songID);
+        b->assignName(prefix, songID);
     }
 }
 
-void SongUI::refreshHighScore() {
+void SongUI::refreshHighScore(const Known* known) {
     // The label is a child named "Highscore" of the row.
     for (Transform* t : transform()->children()) {
         GameObject* child = t->gameObject();
         if (child->name() != "Highscore") continue;
-        if (auto* label = child->getComponent<HighScore>()) label->RefreshInfo(songID);
+        if (auto* label = child->getComponent<HighScore>()) {
+            if (known) label->ShowScore(songID, known->highScore);
+            else label->RefreshInfo(songID);
+        }
         return;
     }
 }
@@ -159,7 +162,9 @@ void SongUI::SetVoteNumber(int n) {
 }
 
 void SongUI::onEnable() {
-    if (!songID.empty()) setStars(GameStatic::getHighScoreStar(songID));
+    // A list row is refilled right after the list enables it; the unlock screen's view is not.
+    if (list || songID.empty()) return;
+    setStars(GameStatic::getHighScoreStar(songID));
 }
 
 // ---- starting a song --------------------------------------------------------------------
@@ -270,6 +275,7 @@ void SongUI::viewAdsToUnlock() {
 }
 
 void SongUI::unlockSong(const std::string& id) {
+    if (ListSongController* owner = ListSongController::current()) owner->forgetStoredValues();
     if (GameStatic* gs = gameState("unlock")) {
         gs->setSongStatus(id, 1);
         gs->setLastSongsUnlock(id);
@@ -284,6 +290,7 @@ int SongUI::creditWatchedAd(const std::string& id, int adsTotal) {
     const int before = gs->getNumberAdsOfSong(id);
     gs->setNumberAdsOfSong(id, before + 1);
     const int left = adsTotal - before - 1;
+    if (ListSongController* owner = ListSongController::current()) owner->forgetStoredValues();
     if (left <= 0) {
         gs->setSongStatus(id, 1);
         gs->setLastSongsUnlock(id);
@@ -318,5 +325,6 @@ void SongUI::toggleLikeSong() {
     const bool was = gs->isFavoriteSong(songID);
     if (TabHeader* fav = favoriteStar.get()) fav->setActive(!was);
     gs->setFavoriteSong(songID, was ? 0 : 1);
+    if (ListSongController* owner = ListSongController::current()) owner->forgetStoredValues();
     MenuToast::show(was ? kRemovedFavourite : kAddedFavourite);
 }

@@ -43,7 +43,8 @@ public:
     // The list whose "starting" flag and reload this row uses; may be absent (unlock screen
     // without a list).
     engine::Ref<ListSongController> list;
-    // Buttons renamed "<base>_<song id>" on every fill, so scripts reach one row's buttons.
+    // Buttons renamed prefix + song id ("BtnPlay_tutorial") on every fill, so scripts reach one
+    // row's buttons; the prefix ends in "_".
     std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> scriptNames;
 
     static constexpr const char* kHintUnlocked = "Difficult";
@@ -57,8 +58,13 @@ public:
     static constexpr const char* kWatchAdsEvent = "FreePlay:WatchAds:";
     static constexpr double kStartDelay = 1.0;
 
+    // Stored values a list has read already, so a refill reads nothing more.
+    struct Known {
+        int highScore = 0;
+        bool char2Unlocked = false;
+    };
     void SetInfo(const std::string& indexText, const Song& rowSong, int stars, int adsLeft, bool favourite,
-                 bool unlocked, int adsTotal);
+                 bool unlocked, int adsTotal, const Known* known = nullptr);
     void SetInfo(const std::string& indexText, const std::string& name, const std::string& singer, int stars,
                  const std::string& id, int adsLeft, bool favourite, bool unlocked, int adsTotal);
     void setUnlockState(bool unlocked, int adsLeft);
@@ -93,7 +99,7 @@ protected:
 private:
     void setText(engine::ui::Text* text, const char* what, const std::string& value);
     void setStars(int stars);
-    void refreshHighScore();
+    void refreshHighScore(const Known* known);
     void nameForScripts();
     // Unlocks `id` in the game state; shows it here when the row still shows it.
     void unlockSong(const std::string& id);

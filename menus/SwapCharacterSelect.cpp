@@ -5,6 +5,7 @@
 #include "framework/AlphaLoading.h"
 #include "framework/UIHelper.h"
 #include "menus/RewardedAd.h"
+#include "menus/ListSongController.h"
 #include "menus/MenuToast.h"
 #include "round/stage/SpriteLibrary.h"
 
@@ -25,9 +26,12 @@ void setPortrait(ui::Image* image, const std::string& iconPath) {
 
 }  // namespace
 
-void SwapCharacterSelect::Init(const Song& rowSong) {
+void SwapCharacterSelect::Init(const Song& rowSong) { Init(rowSong, -1); }
+
+void SwapCharacterSelect::Init(const Song& rowSong, int char2Unlocked) {
     isSwapCharacter = false;
     song = rowSong;
+    char2Unlocked_ = char2Unlocked < 0 ? song.IsChar2Unlocked() : char2Unlocked > 0;
     // A song without icons keeps the portraits shown before.
     setPortrait(char1Image.get(), song.myCharacterIcon);
     setPortrait(char2Image.get(), song.opCharacterIcon);
@@ -44,13 +48,13 @@ void SwapCharacterSelect::SelectChar1() {
 }
 
 void SwapCharacterSelect::updateLockChar2() {
-    const bool locked = !song.IsChar2Unlocked();
+    const bool locked = !char2Unlocked_;
     if (GameObject* g = gLockChar2.get()) g->setActive(locked);
     if (ui::Image* img = char2Image.get()) img->color = locked ? Color::black() : Color::white();
 }
 
 void SwapCharacterSelect::SelectChar2() {
-    if (song.IsChar2Unlocked()) {
+    if (char2Unlocked_) {
         isSwapCharacter = true;
         if (GameObject* g = gSelect1.get()) g->setActive(false);
         if (GameObject* g = gSelect2.get()) g->setActive(true);
@@ -95,7 +99,9 @@ void SwapCharacterSelect::OnChar2AdsRewarded(const std::string& requestedId) {
     Song unlocked;
     unlocked.id = requestedId;
     unlocked.UnlockChar2();
+    if (ListSongController* owner = ListSongController::current()) owner->forgetStoredValues();
     if (song.id == requestedId) {
+        char2Unlocked_ = true;
         updateLockChar2();
         SelectChar2();
     } else {

@@ -31,6 +31,9 @@ public:
     static constexpr const char* kUnlockEvent = "SwapCharacter:Unlock:";
 
     void Init(const Song& rowSong);
+    // The same with the stored unlock already read: -1 unknown, 0 locked, 1 unlocked.
+    void Init(const Song& rowSong, int char2Unlocked);
+    bool isChar2Unlocked() const { return char2Unlocked_; }
     void SelectChar1();
     void SelectChar2();
     void updateLockChar2();
@@ -41,4 +44,7 @@ public:
     // The other two answers: character 1 stays selected, a toast says why.
     void OnChar2AdsFailed();
     void OnChar2AdsSkipped();
+
+private:
+    bool char2Unlocked_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/io/Prefs.h"
 #include "engine/text/Unicode.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/HighScore.h"
 #include "state/LevelController.h"
@@ -27,12 +28,28 @@ bool WeekSelect::refreshWeek() {
         if (used) slot->text = songs[k]->songName;
     }
     if (HighScore* score = highScore.get()) score->RefreshInfo(kWeekScorePrefix + std::to_string(w));
-    if (engine::ui::Text* title = currentWeek.get()) title->text = engine::unicode::toUpper(songs.front()->singer);
+    if (engine::ui::Text* title = currentWeek.get()) {
+        title->text = engine::unicode::toUpper(songs.front()->singer);
+        fitTitle(title);
+    }
     if (engine::GameObject* lock = gLockWeek.get()) lock->setActive(u < w);
     if (engine::GameObject* start = gStartGame.get()) start->setActive(u >= w);
     if (engine::GameObject* next = gNextWeek.get()) next->setActive(w < run->GetMaxWeek());
     if (engine::GameObject* prev = gPrevWeek.get()) prev->setActive(w > 0);
     return true;
+}
+
+void WeekSelect::fitTitle(engine::ui::Text* title) {
+    // Down to this share of the set size; below it the name would no longer read as a title.
+    constexpr float kSmallest = 0.6f;
+    constexpr float kStep = 2.f;
+    if (titleFontSize_ <= 0) titleFontSize_ = title->fontSize;
+    auto* rect = title->rectTransform();
+    if (!rect) return;
+    const float width = rect->rect().width;
+    title->fontSize = titleFontSize_;
+    while (title->preferredWidth() > width && title->fontSize - kStep >= titleFontSize_ * kSmallest)
+        title->fontSize -= kStep;
 }
 
 void WeekSelect::NextWeek() {

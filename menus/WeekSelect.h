@@ -31,4 +31,9 @@ public:
 
 protected:
     void onEnable() override;
+
+private:
+    // A long singer's name is set smaller rather than cut.
+    void fitTitle(engine::ui::Text* title);
+    float titleFontSize_ = 0;
 };

@@ -215,6 +215,53 @@ std::vector<NoteInfo*> BoxBase::getListNotes(float distance) {
     return out;
 }
 
+std::vector<NoteInfo*> BoxBase::getListNotesFirst() {
+    std::vector<NoteInfo*> out;
+    for (NoteInfo& n : listNotes)
+        if (n.subSizeY == 0) out.push_back(&n);
+    return out;
+}
+
+std::vector<NoteInfo*> BoxBase::getListNotesTrack2(float distance) {
+    std::vector<NoteInfo*> out;
+    for (NoteInfo& n : listNotesExtra) {
+        if (n.spawnedForTest) continue;
+        if (n.subSizeY <= std::fabs(distance)) {
+            n.spawnedForTest = true;
+            out.push_back(&n);
+        }
+    }
+    return out;
+}
+
+void BoxBase::reset() {
+    isTouched = false;
+    isTouchEnded = false;
+    canTouchLong = false;
+    touchDistance = 0;
+    heldLength = 0;
+    showObject(iconObj, isShowNote);
+}
+
+std::string BoxBase::getLog() const {
+    const auto number = [](float v) {
+        std::string t = std::to_string(v);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (!t.empty() && t.back() == '.') t.pop_back();
+        return t;
+    };
+    std::string out = "num: " + std::to_string(num) + "\n";
+    out += "speed: " + number(speed) + "\n";
+    out += std::string("long: ") + (isLong() ? "True" : "False") + "\n";
+    out += "sizeY: " + number(sizeY) + "\n";
+    out += std::string("side: ") + (isOpponent ? "opponent" : "player") + "\n";
+    out += "notes: " + std::to_string(listNotes.size());
+    for (const NoteInfo& n : listNotes)
+        out += "\n  note_id " + std::to_string(n.noteId) + " start_time " + number(n.startTime) + " length " +
+               number(n.length) + " subSizeY " + number(n.subSizeY);
+    return out;
+}
+
 void BoxBase::endMoving() {
     if (!inUse_) return;
     inUse_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -78,6 +79,15 @@ public:
     bool isPassedLine() const;
     // Sub-notes reached by a hold of `distance`, each handed out once.
     std::vector<NoteInfo*> getListNotes(float distance);
+    // The notes that sit on the box's head (no sub-size).
+    std::vector<NoteInfo*> getListNotesFirst();
+    // Extra notes reached by `distance` from the head, each handed out once.
+    std::vector<NoteInfo*> getListNotesTrack2(float distance);
+    // Clears the touch state, as if the box had never been touched.
+    void reset();
+    bool isBonus() const { return false; }
+    // Several lines for the debug console: the row's values, the side and the notes.
+    std::string getLog() const;
 
     // One PLAYING frame of trigger checks; false once the box has left and gone back to its pool.
     bool frameUpdate();

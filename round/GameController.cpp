@@ -12,6 +12,8 @@
 #include "engine/tween/TweenHelpers.h"
 #include "round/stage/Character.h"
 #include "round/hud/IStageDialog.h"
+#include "engine/ui/Text.h"
+#include "round/hud/HoveringText.h"
 #include "round/hud/ImageAnimate.h"
 #include "round/hud/TextScoreBonusEffect.h"
 #include "round/hud/TouchEffect.h"
@@ -90,7 +92,7 @@ void GameController::useDefaultStage() {
     mapData = go->addComponent<MapData>();
 }
 
-void GameController::initGame(const Song& song) {
+void GameController::initGame(const Song& song, const std::string&, bool) {
     song_ = song;
     songID = song.id;
     isDataSwap = song.isDataSwap;
@@ -109,7 +111,7 @@ void GameController::initGame(const Song& song) {
     }
     focusInterval = static_cast<float>(GameConfig::beatsPerFocusChange) * 60.f / bpm;
     Log::info(" time change focus num " + std::to_string(GameConfig::beatsPerFocusChange) + " + bpm " +
-              std::to_string(bpm) + " ");
+              std::to_string(static_cast<int>(bpm)) + " ");
     if (music) music->LoadMusic(song);
 
     if (background) {
@@ -153,8 +155,8 @@ void GameController::initGame(const Song& song) {
             run->isSwapCharacter = false;
     }
     if (music) {
-        stage->ConnectBeats(*music);
         music->listTick.emplace_back(tap);
+        stage->ConnectBeats(music->onBPMTick, *music);
     }
     if (HealthBar* hb = healthBar.get()) {
         dieToken_ = hb->onDie.subscribe([this] { PreGameOver(); });
@@ -674,6 +676,11 @@ int GameController::getLanePosition(int noteId, Vector3& anchor) const {
     return lane;
 }
 
+Vector3 GameController::toContainerPosition(Vector3 point) const {
+    const float drop = boxsContainer ? std::fabs(boxsContainer->position().y) : 0.f;
+    return {point.x, drop + point.y, point.z};
+}
+
 engine::GameObject* GameController::getBoxObject(float sizeY) {
     const bool isLong = sizeY >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
     RecyclePool& pool = isLong ? boxSquareLongPool : boxSquarePool;
@@ -1084,6 +1091,31 @@ void GameController::MissNote(int count) {
     // Last: the decrease may end the round.
     if (!notDie)
         if (HealthBar* hb = healthBar.get()) hb->Decrease(count);
+}
+
+void GameController::playAddScoreText(BoxBase& box, int amount) {
+    engine::GameObject* obj = boxNumPool.get();
+    if (!obj) {
+        engine::Resources& res = engine::Resources::current();
+        if (boxNumTxtPrefab.empty() || !res.hasPrefab(boxNumTxtPrefab)) {
+            Log::warning("GameController: no score text template \"" + boxNumTxtPrefab + "\"");
+            return;
+        }
+        obj = res.instantiate(boxNumTxtPrefab);
+        if (!obj) return;
+        GameStatic* state = GameStatic::ins.get();
+        if (engine::Transform* area = state ? state->boxScoreArea.get() : nullptr)
+            obj->transform()->setParent(area, false);
+        boxNumPool.add(obj);
+    }
+    auto* hovering = obj->getComponent<HoveringText>();
+    if (hovering) hovering->setCamera(mainCamera.get());
+    obj->setActive(true);
+    if (hovering) {
+        hovering->setTarget(box.transform(), box.sizeY);
+        if (engine::ui::Text* text = hovering->guiText.get()) text->text = "+" + std::to_string(amount);
+    }
+    box.scoreText = obj;
 }
 
 void GameController::updateScore(int s) {

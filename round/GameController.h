@@ -110,12 +110,15 @@ public:
     void PreviousLevel();
     void onSongEnd();
     void FocusCharacter(Character* c);
-    void initGame(const Song& song);
+    // The text and the flag come from a menu path that passes them; they are not used.
+    void initGame(const Song& song, const std::string& unusedText = "", bool unusedFlag = false);
     void replay();
     bool isPlaying() const { return gameState == GameState::PLAYING; }
     bool isPreparing() const { return gameState == GameState::PREPARING; }
     void updateScore(int s);
     void OnApplicationPause(bool paused);
+    // Kept for the menu path that calls it; there is no saved round to load.
+    void loadOldGame() {}
 
     // Revival from the replay screen: a rewarded advertisement; success keeps the score in the
     // run and replays the song, anything else ends the round. Acts once per round.
@@ -137,6 +140,8 @@ public:
     int GetScoreTouchedBonus(HitRating rating) const;
     void TruePressButton(bool isOpponentHit);
     void MissNote(int count);
+    // A floating "+n" that follows the box until it leaves (from the score-text pool).
+    void playAddScoreText(BoxBase& box, int amount);
     float GetAccuracy() const override;
     // Hundredths of a percent, truncated; 10000 when nothing passed.
     int64_t GetAccuracyHundredths() const;
@@ -158,6 +163,8 @@ public:
     BoxBase* spawnBox(const ChartRow& row, int rowIndex, float sizeY, bool isPlayer, bool showNote);
     engine::GameObject* getBoxObject(float sizeY);
     int getLanePosition(int noteId, engine::Vector3& anchor) const;
+    // A point given from the container's top: x and z kept, y lifted by the container's drop.
+    engine::Vector3 toContainerPosition(engine::Vector3 point) const;
     std::vector<BoxBase*> getBoxTouched(engine::Vector3 point, bool skipShort, bool holding);
     // The same into `out` (emptied first), so a frame can reuse one vector.
     void getBoxTouched(engine::Vector3 point, bool skipShort, bool holding, std::vector<BoxBase*>& out);

@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/TabHeader.h"
-#include "framework/ToastHolder.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
@@ -133,7 +132,7 @@ SongUI* makeSongRow(GameObject* parent) {
 
     // Playable: difficulty picker, the two characters, play.
     // The play controls: the difficulty picker and the character choice, shown only unlocked.
-    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {65, -120});
+    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {35, -120});
     GameObject* picker = uiChild(controls, "SelectMode", {320, 120}, {-145, 0});
     buildRowPicker(picker, songUi);
     songUi->gSelectMode = controls;
@@ -186,7 +185,7 @@ SongUI* makeSongRow(GameObject* parent) {
     songUi->unlockButton = ads;
     // Scripts reach one row's buttons by the song's id ("BtnPlay_tutorial").
     for (GameObject* b : {play, ads, heart, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
-        songUi->scriptNames.push_back({b, b->name()});
+        songUi->scriptNames.push_back({b, b->name() + "_"});
     return songUi;
 }
 
@@ -400,9 +399,6 @@ void buildLevelSelect() {
     // The store, results, rating prompt and nickname popup, under the unlock screen and the toasts.
     buildLevelSelectPanels(root, mainUi);
     buildUnlockScreen(root, mainUi, list);
-
-    GameObject* holder = fullScreen(root, "ToastHolder");
-    holder->addComponent<ToastHolder>();
 }
 
 }  // namespace

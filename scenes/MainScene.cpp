@@ -15,6 +15,7 @@
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
 #include "state/GameConfig.h"
+#include "framework/CanvasScaleMatchModifier.h"
 
 using namespace engine;
 
@@ -29,6 +30,7 @@ GameObject* canvasRoot(const std::string& name) {
     GameObject* go = GameObject::createWith<RectTransform>(name);
     go->addComponent<ui::CanvasScaler>();
     go->addComponent<ui::Canvas>();
+    go->addComponent<CanvasScaleMatchModifier>();
     return go;
 }
 

@@ -5,7 +5,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "state/ImagePackLoader.h"
+#include "state/StringUtils.h"
 
 namespace {
 
@@ -36,10 +39,17 @@ void registerTestCard(engine::App& app) {
             auto* bar = child(root, "Bar", {float(i) / n, 0.35f}, {float(i + 1) / n, 1.f});
             bar->addComponent<engine::ui::Image>()->color = bars[i];
         }
-        auto* label = child(root, "Label", {0.f, 0.f}, {1.f, 0.35f});
+        // The label shows its own object's name, written by the text component at start.
+        auto* label = child(root, "Ballad Lane — Đường", {0.f, 0.f}, {1.f, 0.35f});
         auto* text = label->addComponent<engine::ui::Text>();
-        text->text = "Ballad Lane — Đường";
         text->fontSize = 72;
         text->alignment = engine::TextAnchor::MiddleCenter;
+        root->addComponent<StringUtils>()->tranlateText.emplace_back(text);
+
+        // The data folder's "test.png", when there is one, in the label band's right corner.
+        auto* picture = child(root, "TestPicture", {0.75f, 0.02f}, {0.98f, 0.15f});
+        auto* raw = picture->addComponent<engine::ui::RawImage>();
+        raw->raycastTarget = false;
+        picture->addComponent<ImagePackLoader>();
     });
 }

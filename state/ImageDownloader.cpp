@@ -4,6 +4,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
 #include "engine/io/Paths.h"
+#include "engine/ui/RawImage.h"
+#include "framework/Coroutiner.h"
 
 namespace {
 
@@ -12,6 +14,17 @@ bool isWebUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || u
 // Completions never run inside the call that started them.
 void later(std::function<void()> fn) {
     if (auto* app = engine::App::current()) app->mainQueue()->post(std::move(fn));
+}
+
+// One request awaited inside a routine: the reply is kept until the routine reads it.
+struct PendingReply {
+    std::optional<engine::HttpResponse> response;
+};
+
+std::shared_ptr<PendingReply> getReply(const std::string& url) {
+    auto pending = std::make_shared<PendingReply>();
+    engine::Http::current().get(url, [pending](const engine::HttpResponse& r) { pending->response = r; });
+    return pending;
 }
 
 std::string failureText(const engine::HttpResponse& r) {
@@ -80,6 +93,13 @@ bool ImageDownloader::loadImage(std::shared_ptr<const engine::Image>& target, co
     return true;
 }
 
+bool ImageDownloader::loadImage(engine::ui::RawImage& rawImage, const std::string& path) {
+    std::shared_ptr<const engine::Image> picture;
+    if (!loadImage(picture, path)) return false;
+    rawImage.texture = std::move(picture);
+    return true;
+}
+
 std::shared_ptr<engine::Sprite> ImageDownloader::loadSprite(const std::string& path) {
     std::shared_ptr<const engine::Image> image;
     if (!loadImage(image, path)) return nullptr;
@@ -120,38 +140,68 @@ std::shared_ptr<DownloadRequest> ImageDownloader::start(const std::string& url, 
         return request;
     }
     request->target = *target;
-
-    engine::Http::current().get(url, [request, finish, type, keepExisting](const engine::HttpResponse& r) {
-        request->status = r.status;
-        if (!r.ok) return finish(false, failureText(r));
-        engine::Log::info("Download 100%, save image to disc ...");
-        if (keepExisting && engine::files::exists(request->target)) {
-            engine::Log::info("File exists :: " + request->target);
-            return finish(true, "");
-        }
-        auto bytes = payloadFor(type, r.body);
-        if (!bytes) return finish(false, "nothing stored for " + request->url);
-        if (!engine::files::writeAtomic(request->target, *bytes))
-            return finish(false, "could not write " + request->target);
-        finish(true, "");
-        engine::Log::info("Downloaded finish" + request->target);
-    });
+    Coroutiner::StartRoutine(DownloadRoutine(request, type, std::move(callback), keepExisting));
     return request;
 }
 
-void ImageDownloader::LoadImgFromURL(const std::string& url, ImageCallback callback) {
-    auto fail = [callback](const std::string& why) {
-        engine::Log::error(why);
-        if (callback) callback(nullptr);
+engine::Routine ImageDownloader::DownloadRoutine(std::shared_ptr<DownloadRequest> request, std::string type,
+                                                 DoneCallback callback, bool keepExisting) {
+    auto finish = [request, callback](bool ok, std::string error) {
+        request->done = true;
+        request->ok = ok;
+        request->error = std::move(error);
+        if (!ok) engine::Log::error(request->error);
+        if (callback) callback(ok);
     };
+    auto pending = getReply(request->url);
+    engine::WaitUntil replied{[pending] { return pending->response.has_value(); }};
+    co_await replied;
+    const engine::HttpResponse& r = *pending->response;
+    request->status = r.status;
+    if (!r.ok) {
+        finish(false, failureText(r));
+        co_return;
+    }
+    engine::Log::info("Download 100%, save image to disc ...");
+    if (keepExisting && engine::files::exists(request->target)) {
+        engine::Log::info("File exists :: " + request->target);
+        finish(true, "");
+        co_return;
+    }
+    auto bytes = payloadFor(type, r.body);
+    if (!bytes) {
+        finish(false, "nothing stored for " + request->url);
+        co_return;
+    }
+    if (!engine::files::writeAtomic(request->target, *bytes)) {
+        finish(false, "could not write " + request->target);
+        co_return;
+    }
+    finish(true, "");
+    engine::Log::info("Downloaded finish" + request->target);
+}
+
+void ImageDownloader::LoadImgFromURL(const std::string& url, ImageCallback callback) {
     if (!isWebUrl(url)) {
-        later([fail] { fail("only http and https downloads are allowed"); });
+        engine::Log::error("only http and https downloads are allowed: " + url);
         return;
     }
-    engine::Http::current().get(url, [fail, callback](const engine::HttpResponse& r) {
-        if (!r.ok) return fail(failureText(r));
-        auto image = engine::decodePng(r.body, "downloaded picture");
-        if (!image || image->empty()) return fail("the download is not a picture");
-        if (callback) callback(std::make_shared<const engine::Image>(std::move(*image)));
-    });
+    Coroutiner::StartRoutine(LoadImgRoutine(url, std::move(callback)));
+}
+
+engine::Routine ImageDownloader::LoadImgRoutine(std::string url, ImageCallback callback) {
+    auto pending = getReply(url);
+    engine::WaitUntil replied{[pending] { return pending->response.has_value(); }};
+    co_await replied;
+    const engine::HttpResponse& r = *pending->response;
+    if (!r.ok) {
+        engine::Log::error(failureText(r));
+        co_return;
+    }
+    auto image = engine::decodePng(r.body, "downloaded picture");
+    if (!image || image->empty()) {
+        engine::Log::error("the download from " + url + " is not a picture");
+        co_return;
+    }
+    if (callback) callback(std::make_shared<const engine::Image>(std::move(*image)));
 }

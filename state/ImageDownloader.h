@@ -4,7 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/gfx/Image.h"
+
+namespace engine::ui {
+class RawImage;
+}
 
 // Where a download stands; the download functions hand it back at once and fill it in later.
 struct DownloadRequest {
@@ -35,7 +40,10 @@ public:
     static std::shared_ptr<engine::Sprite> loadSprite(const std::string& path);
     // Decodes the picture into `target`; false when the file is empty, unreadable or no picture.
     static bool loadImage(std::shared_ptr<const engine::Image>& target, const std::string& path);
+    // The same, shown on the raw image; the raw image is left as it was on failure.
+    static bool loadImage(engine::ui::RawImage& rawImage, const std::string& path);
 
+    // Downloads run as routines on the temporary routine runner and end with their request.
     // type "image" stores the picture re-encoded as PNG, "json" the bytes as they came. The
     // callback always runs once, later on the main thread: true once the file is written, false
     // on any failure (bad URL or path, HTTP error, undecodable picture, unknown type, write error).
@@ -45,11 +53,15 @@ public:
     // The same without a callback; a file already at the target is kept.
     static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
                                                      const std::string& type);
-    // The picture at the URL, or null (logged) on failure.
+    // The picture at the URL, on the temporary routine runner. A failure is logged as an error
+    // and the callback is not called.
     static void LoadImgFromURL(const std::string& url, ImageCallback callback);
 
 private:
     static std::shared_ptr<DownloadRequest> start(const std::string& url, const std::string& path,
                                                   const std::string& type, DoneCallback callback,
                                                   bool keepExisting);
+    static engine::Routine DownloadRoutine(std::shared_ptr<DownloadRequest> request, std::string type,
+                                           DoneCallback callback, bool keepExisting);
+    static engine::Routine LoadImgRoutine(std::string url, ImageCallback callback);
 };

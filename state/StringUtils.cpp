@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/Unicode.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -162,4 +163,9 @@ std::string StringUtils::getNumberDot(double value, std::string_view groupSepara
     }
     if (res.ec != std::errc()) return "0";
     return groupDigits(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), negative, groupSeparator);
+}
+
+void StringUtils::start() {
+    for (const auto& ref : tranlateText)
+        if (engine::ui::Text* text = ref.get()) text->text = text->gameObject()->name();
 }

@@ -1,10 +1,20 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Accent folding of Vietnamese text (for search) and score formatting.
-class StringUtils {
+#include "engine/core/Engine.h"
+
+namespace engine::ui {
+class Text;
+}
+
+// Accent folding of Vietnamese text (for search) and score formatting. Placed on an object, it
+// also writes each listed text element's object name into that element when it starts.
+class StringUtils : public engine::Component {
 public:
+    std::vector<engine::Ref<engine::ui::Text>> tranlateText;
+
     static constexpr const char* NOTICE_ERROR_WRONG = "Mạng làm sao thế nhể, vui lòng thử lại sau!";
 
     // Folds precomposed Vietnamese letters to plain ones, keeping case; everything else, invalid
@@ -18,4 +28,7 @@ public:
     static std::string getNumberDot(double value, std::string_view groupSeparator);
 
     static constexpr std::string_view kDefaultGroupSeparator = ",";
+
+protected:
+    void start() override;
 };

@@ -110,7 +110,7 @@ void Dialog::Load(const std::string& path, std::function<void()> callback) {
     // Stored before any close, so a caller waiting on it hears back even when the text is missing.
     onFinished = std::move(callback);
     if (!text) {
-        Log::error("Error load text assets " + source);
+        Log::error("Error load text assets " + path);
         Close();
         return;
     }
@@ -157,8 +157,6 @@ void Dialog::Skip() {
             continue;
         }
         std::vector<char32_t> spoken(cps.begin() + static_cast<long>(colon) + 1, cps.end());
-        // Texts saved with CRLF keep a CR at the end of each entry; it is not part of the words.
-        if (!spoken.empty() && spoken.back() == U'\r') spoken.pop_back();
         showLine(unicode::encode(std::vector<char32_t>(cps.begin() + 1, cps.begin() + static_cast<long>(colon))),
                  unicode::encode(spoken));
         return;

@@ -10,11 +10,12 @@
 #include "engine/ui/Text.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/ImageAnimate.h"
-#include "round/hud/ParticleBurst.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "round/stage/SpriteLibrary.h"
 #include "round/hud/TextScoreBonusEffect.h"
 #include "round/hud/TouchEffect.h"
 #include "round/hud/Tutorial.h"
+#include "framework/CanvasScaleMatchModifier.h"
 
 using namespace engine;
 
@@ -135,6 +136,7 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     GameObject* root = GameObject::createWith<RectTransform>("GameUI");
     root->addComponent<ui::CanvasScaler>();
     root->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
+    root->addComponent<CanvasScaleMatchModifier>();
     auto* ui = root->addComponent<GameUI>();
     hud.root = root;
     hud.gameUI = ui;
@@ -274,7 +276,7 @@ std::vector<Color> defaultLaneColors() {
 
 GameObject* buildTouchEffect(const std::vector<Color>& laneColors) {
     GameObject* go = GameObject::create("TouchEffect");
-    auto* burst = go->addComponent<ParticleBurst>();
+    auto* burst = go->addComponent<engine::ParticleBurst>();
     auto* effect = go->addComponent<TouchEffect>();
     effect->particle = burst;
     effect->colorLane = laneColors.empty() ? defaultLaneColors() : laneColors;

@@ -1,7 +1,7 @@
 #include "round/hud/TouchEffect.h"
 
 void TouchEffect::awake() {
-    if (!particle) particle = getComponent<ParticleBurst>();
+    if (!particle) particle = getComponent<engine::ParticleBurst>();
 }
 
 void TouchEffect::SetColorId(int lane) {

@@ -50,24 +50,26 @@ std::vector<Character*> MapData::BeatCharacters() const {
     return out;
 }
 
-void MapData::ConnectBeats(BPMTick& clock) {
-    if (BPMTick* old = clock_.get())
-        for (auto token : beatTokens_) old->onTick.unsubscribe(token);
+void MapData::ConnectBeats(engine::Signal<int>& beats, BPMTick& clock) {
+    if (clock_ && beats_)
+        for (auto token : beatTokens_) beats_->unsubscribe(token);
     beatTokens_.clear();
     clock_ = &clock;
+    beats_ = &beats;
     for (Character* c : BeatCharacters()) {
         engine::Ref<Character> ref(c);
-        beatTokens_.push_back(clock.onTick.subscribe([ref](int bpm) {
+        beatTokens_.push_back(beats.subscribe([ref](int bpm) {
             if (Character* alive = ref.get()) alive->Idle(bpm);
         }));
     }
+    clock.listTick.emplace_back(gameObject());
     for (const auto& object : listTick)
         if (object) clock.listTick.push_back(object);
 }
 
 void MapData::onDestroy() {
-    if (BPMTick* clock = clock_.get())
-        for (auto token : beatTokens_) clock->onTick.unsubscribe(token);
+    if (clock_ && beats_)
+        for (auto token : beatTokens_) beats_->unsubscribe(token);
     beatTokens_.clear();
 }
 

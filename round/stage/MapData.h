@@ -31,8 +31,10 @@ public:
 
     // The characters that bounce to the beat, each once.
     std::vector<Character*> BeatCharacters() const;
-    // Idles the characters on the clock's beats and hands it the stage's beat receivers.
-    void ConnectBeats(BPMTick& clock);
+    // Idles the characters on `beats` and hands `clock` the stage's own object and its beat
+    // receivers. The round idles on the music controller's onBPMTick; a bare clock on its onTick.
+    void ConnectBeats(engine::Signal<int>& beats, BPMTick& clock);
+    void ConnectBeats(BPMTick& clock) { ConnectBeats(clock.onTick, clock); }
 
     // Seconds an animation object is shown: its first clip over its state's speed. 0 (with a
     // warning) when that cannot be known, so a broken object never holds the round.
@@ -45,6 +47,7 @@ protected:
     void onDestroy() override;
 
 private:
-    engine::Ref<BPMTick> clock_;
+    engine::Ref<BPMTick> clock_;  // owns beats_
+    engine::Signal<int>* beats_ = nullptr;
     std::vector<engine::Signal<int>::Token> beatTokens_;
 };

@@ -42,3 +42,31 @@ TEST_F(AutoplayEndToEnd, FirstLaunchRoadFromBootThroughTitleAndDialogue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A round the bot loses is played again: it takes the revival offer, watches the video to its
+// end, closes it, and plays the song from the start.
+TEST_F(AutoplayEndToEnd, ALostRoundIsRevivedAndPlayedAgain) {
+    std::string error;
+    ASSERT_TRUE(prepareSongRound("gio-som_pho-dem-mua", DifficultMode::normal, error)) << error;
+    Autoplay* bot = addBot(true);
+    app().scenes().load("Game");
+    ASSERT_TRUE(runUntil([] { return GameController::THIS && GameController::THIS->gameState == GameState::PLAYING; },
+                         30));
+    engine::Ref<GameController> first(GameController::THIS.get());
+    runFor(3);
+    first->PreGameOver();  // as a run of misses would
+    ASSERT_TRUE(runUntil(
+        [&] {
+            GameController* gc = GameController::THIS.get();
+            return gc && gc != first.get() && gc->gameState == GameState::PLAYING;
+        },
+        60))
+        << "the round was not played again";
+    ASSERT_TRUE(runUntil([&] { return bot->reports().size() >= 2; }, 200));
+    EXPECT_EQ(bot->reports()[1].song, "gio-som_pho-dem-mua");
+    EXPECT_EQ(bot->reports()[1].misses, 0);
+}
+
+}  // namespace

@@ -123,6 +123,20 @@ TEST_F(FittingTest, MatchFollowsWidthUnlessWiderThanNineSixteen) {
     }
 }
 
+TEST_F(FittingTest, MatchLaysOutEveryCanvasAgain) {
+    GameObject* other = GameObject::createWith<RectTransform>("OtherCanvas");
+    other->addComponent<ui::CanvasScaler>();
+    other->addComponent<ui::Canvas>();
+    auto* otherRect = static_cast<RectTransform*>(other->transform());
+    const Vector2 fitted = otherRect->sizeDelta();
+    otherRect->setSizeDelta({1, 1});  // stale, as after a change nothing has redrawn yet
+    GameObject* go = GameObject::createWith<RectTransform>("Canvas");
+    go->addComponent<ui::CanvasScaler>();
+    go->addComponent<ui::Canvas>();
+    go->addComponent<CanvasScaleMatchModifier>();
+    EXPECT_EQ(otherRect->sizeDelta(), fitted);
+}
+
 TEST_F(FittingTest, MatchIsReevaluatedOnlyWhenTheWidthChanges) {
     GameObject* go = GameObject::createWith<RectTransform>("Canvas");
     auto* scaler = go->addComponent<ui::CanvasScaler>();

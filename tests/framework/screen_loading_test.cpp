@@ -70,7 +70,8 @@ TEST_F(LoadingTest, StartDuringPendingRemovalKeepsTheOverlay) {
     runFor(1.0);
     ASSERT_EQ(AlphaLoading::existing(), a);
     EXPECT_FLOAT_EQ(bgAlpha(), 1.f);
-    EXPECT_LT(a->percent, 100);  // counting again, not stuck at the end
+    EXPECT_EQ(a->percent, 100);  // the end's percent is kept
+    EXPECT_EQ(shownText(), "100%");
     a->EndLoading();
     runFor(0.25);
     EXPECT_EQ(AlphaLoading::existing(), nullptr);
@@ -99,6 +100,17 @@ TEST_F(LoadingTest, TimeLimitStartsASingleRemoval) {
     EXPECT_EQ(app().routines().count(), before + 1);
     runFor(0.25);
     EXPECT_EQ(AlphaLoading::existing(), nullptr);
+}
+
+TEST_F(LoadingTest, ShownTimeCountsTheFrameTime) {
+    AlphaLoading* a = AlphaLoading::Instance();
+    a->StartLoading();
+    step();
+    Time::setTimeScale(0.5f);
+    const float before = a->shownTime;
+    runFor(1.0);
+    Time::setTimeScale(1.f);
+    EXPECT_NEAR(a->shownTime - before, 0.5f, 0.05f);
 }
 
 TEST_F(LoadingTest, BigStepsStopAt99) {

@@ -120,6 +120,24 @@ TEST_F(ToastTest, ToastsThatDiedWithTheirSceneAreNotHandedOut) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(ToastTest, AManagerPlacedInASceneIsAdoptedWhenFirstAskedFor) {
+    app().scenes().registerScene("WithManager", [] {
+        makeHolderScene();
+        GameObject::create("SceneToasts")->addComponent<ToastManager>();
+    });
+    app().scenes().load("WithManager");
+    step();
+    // Its creation did not make it the instance: the first read finds it and keeps it.
+    LogCapture log;
+    ToastManager* m = ToastManager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->gameObject()->name(), "SceneToasts");
+    EXPECT_TRUE(log.contains(LogLevel::Info, "[Singleton] Using instance already created: SceneToasts"));
+    app().scenes().load("Bare");
+    step();
+    EXPECT_EQ(ToastManager::Instance(), m);
+}
+
 TEST_F(ToastTest, TemplateWithoutTextStillFinishes) {
     Resources::current().registerPrefab("Toast", [] {
         GameObject* go = GameObject::createWith<RectTransform>("Toast");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/ui/Button.h"
 #include "framework/ButtonController.h"
 #include "framework/ButtonSound.h"
@@ -105,6 +106,24 @@ TEST_F(SoundTest, PlayOnEnablePlaysOnEachEnable) {
             go->setActive(false);
         }
         EXPECT_FALSE(log.contains("Not found"));
+    }
+}
+
+TEST_F(SoundTest, PlayOnEnablePlaysTheBurstOnItsObjectToo) {
+    GameObject* go = GameObject::create("Reward");
+    go->setActive(false);
+    auto* burst = go->addComponent<ParticleBurst>();
+    go->addComponent<PlayOnEnable>()->soundFx = "se_bt_ok";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        go->setActive(true);
+        EXPECT_TRUE(burst->isPlaying());
+        settle();
+        EXPECT_NEAR(heard(), 0.2f * 0.5f, kTol);
+        EXPECT_GT(burst->aliveCount(), 0);
+        runFor(0.6);  // the sparks are gone and the clip is over
+        EXPECT_FALSE(burst->isPlaying());
+        go->setActive(false);
     }
 }
 

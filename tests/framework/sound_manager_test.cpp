@@ -49,23 +49,17 @@ TEST_F(SoundTest, EffectPlaysAtTheStoredVolume) {
 }
 
 TEST_F(SoundTest, MissingOrBrokenClipIsALogLine) {
-    struct Case {
-        const char* name;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"nope", "Not found: Audio/nope"},
-        {"broken", "Not found: Audio/broken"},
-        {"../escape", "Not found"},
-        {"", "Not found"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Missing, undecodable, outside the asset folder, or no name: the one line "Not found" for
+    // the effect and the voice alike.
+    for (const char* name : {"nope", "broken", "../escape", ""}) {
+        SCOPED_TRACE(name);
         LogCapture log;
-        audio().PlaySFX(c.name, "");
-        audio().PlayVoiceClip(c.name);
+        audio().PlaySFX(name, "");
+        audio().PlayVoiceClip(name);
         settle();
-        EXPECT_TRUE(log.contains(c.line));
+        int exact = 0;
+        for (const LogLine& line : log.lines()) exact += line.level == LogLevel::Warning && line.text == "Not found";
+        EXPECT_EQ(exact, 2);
         EXPECT_NEAR(heard(), 0.f, kTol);
     }
     LogCapture log;

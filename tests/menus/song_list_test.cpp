@@ -170,6 +170,14 @@ TEST_F(SongListTest, JumpGlidesToTheFirstLockedSongAndStaysInsideAFilteredList) 
     EXPECT_EQ(list().scroller->visibleRange().first, -1);
 }
 
+TEST_F(SongListTest, TheSceneOpensAtTheFirstLockedSong) {
+    // The list starts before the menu picks its tab, so its own first load does not undo the jump.
+    for (int i = 1; i <= 10; ++i) state().setSongStatus((*ListSongController::listSongsFromData())[i].id, 1);
+    openList();
+    runFor(2.2);
+    EXPECT_EQ(list().scroller->visibleRange().first, 8);
+}
+
 TEST_F(SongListTest, NewSongsFlagShowsItsToastOnTheFirstListAndIsSpentOnce) {
     GameStatic::SetRecentAddNewSongsFlag(1);
     openList();
@@ -334,6 +342,18 @@ TEST_F(SongListTest, CharacterSwapById_StoredState_AndVideoOutcome) {
             EXPECT_EQ(designEvents(std::string(SwapCharacterSelect::kUnlockEvent) + c.id), 1);
         }
     }
+}
+
+TEST_F(SongListTest, ASecondCharacterVideoCreditsTheSongAskedForAfterTheRowMovedOn) {
+    SwapCharacterSelect* swap = rowAt(0)->swapCharacterSelect.get();
+    swap->Init(*state().getSongByID(kSong1));
+    ASSERT_TRUE(swap->gLockChar2->activeSelf());
+    swap->Init(*state().getSongByID(kSong2));  // refilled before the video answered
+    swap->OnChar2AdsRewarded(kSong1);
+    EXPECT_EQ(prefs().getInt(Song::char2Key(kSong1)), 1);
+    EXPECT_EQ(prefs().getInt(Song::char2Key(kSong2)), 0);
+    EXPECT_FALSE(swap->isSwapCharacter);
+    EXPECT_TRUE(swap->gLockChar2->activeSelf()) << "the row shows the other song, still locked";
 }
 
 // ---- the main menu ----------------------------------------------------------------------

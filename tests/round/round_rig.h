@@ -79,8 +79,14 @@ inline std::string row(double start, int lane, bool player = true, double length
 
 inline std::string chartOf(const std::vector<std::string>& rows, int bpm = 120, double speedOffset = 0) {
     std::string groups;
-    for (size_t i = 0; i < rows.size(); ++i) groups += (i ? "," : "") + rows[i];
-    return "{\"bpm\":" + std::to_string(bpm) + ",\"num_note\":" + std::to_string(rows.size()) +
+    size_t notes = 0;  // rows, whether handed out alone or together
+    for (size_t i = 0; i < rows.size(); ++i) {
+        groups += (i ? "," : "") + rows[i];
+        for (size_t at = rows[i].find("\"mustHitSection\""); at != std::string::npos;
+             at = rows[i].find("\"mustHitSection\"", at + 1))
+            ++notes;
+    }
+    return "{\"bpm\":" + std::to_string(bpm) + ",\"num_note\":" + std::to_string(notes) +
            ",\"speed_offset\":" + std::to_string(speedOffset) + ",\"track_1\":[{\"speed\":1,\"notes\":[" + groups +
            "]}]}";
 }

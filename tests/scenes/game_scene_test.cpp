@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
@@ -7,9 +8,12 @@
 #include "engine/gfx/Image.h"
 #include "engine/io/Resources.h"
 #include "engine/services/AdSettings.h"
+#include "engine/gfx/Screen.h"
+#include "framework/CanvasScaleMatchModifier.h"
 #include "round/BoxBase.h"
 #include "round/GameController.h"
 #include "round/hud/ImageAnimate.h"
+#include "round/stage/Character.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "round/stage/TimeMusicTrigger.h"
 #include "app/CommandLine.h"
@@ -63,6 +67,33 @@ TEST_F(GameScene, BuildsAndPlaysWithFallingBoxes) {
             EXPECT_LT(box->worldY(), y0);
         }
     }
+}
+
+TEST_F(GameScene, StageTakesTheBeatSingersIdleOnTheMusicsBeatAndTheHudFitsTheScreen) {
+    GameController* gc = startRound("co-ut_mua-bong-may");
+    ASSERT_NE(gc, nullptr);
+    MusicController* music = gc->musicController.get();
+    MapData* stage = gc->mapData.get();
+    ASSERT_TRUE(music && stage && stage->myPlayer && stage->opPlayer);
+    const auto& list = music->listTick;
+    const auto at = [&](engine::GameObject* o) {
+        return std::find_if(list.begin(), list.end(), [o](const auto& r) { return r.get() == o; }) - list.begin();
+    };
+    // The tap area first, then the stage's own object, then the stage's receivers.
+    const auto tap = at(gc->tTapArea->gameObject()), own = at(stage->gameObject());
+    ASSERT_LT(own, static_cast<long>(list.size()));
+    EXPECT_LT(tap, own);
+    for (const auto& receiver : stage->listTick) EXPECT_GT(at(receiver.get()), own);
+
+    // The HUD's canvas follows the screen's width here (a 9:16 screen).
+    auto* hud = engine::findObjectOfType<CanvasScaleMatchModifier>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->lastWidth, engine::Screen::current().width());
+
+    for (Character* singer : {stage->myPlayer.get(), stage->opPlayer.get()}) singer->animator->resetTrigger("Idle");
+    music->onBPMTick.raise(120);
+    EXPECT_TRUE(stage->myPlayer->animator->getBool("Idle"));
+    EXPECT_TRUE(stage->opPlayer->animator->getBool("Idle"));
 }
 
 TEST_F(GameScene, ScreenshotShowsStageAndBoxes) {

@@ -19,7 +19,9 @@
 #include "framework/popup/MessagePopupWindows.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"
+#include "engine/ui/Text.h"
 #include "menus/WeekPopupWindow.h"
+#include "menus/WeekSelect.h"
 #include "state/LevelController.h"
 #include "state/PlayCountPrefs.h"
 #include "scenes/MenuKit.h"
@@ -226,6 +228,20 @@ TEST_F(MenusEndToEnd, ModeScreenAndPopupScreenshots) {
     auto week = shot("weekPanel");
     ASSERT_TRUE(week);
     EXPECT_GT(countNear(*week, 40, 120, 500, 480, menukit::kCream), 300) << "track names drawn";
+
+    // Every week's title and track names fit their boxes on one line.
+    WeekSelect* panelWeek = weekPanel()->weekSelect.get();
+    ASSERT_NE(panelWeek, nullptr);
+    for (int w = 0; w <= LevelController::ins->GetMaxWeek(); ++w) {
+        SCOPED_TRACE("week " + std::to_string(w));
+        LevelController::ins->currentWeek = w;
+        ASSERT_TRUE(panelWeek->refreshWeek());
+        engine::ui::Text* title = panelWeek->currentWeek.get();
+        EXPECT_LE(title->preferredWidth(), title->rectTransform()->rect().width) << title->text;
+        for (auto& track : panelWeek->listTracks)
+            if (track->gameObject()->activeSelf())
+                EXPECT_LE(track->preferredWidth(), track->rectTransform()->rect().width) << track->text;
+    }
 
     // A message popup over the screen: its frame, its title ribbon and its message.
     weekPanel()->Hide(false);

@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
 #include "engine/io/Paths.h"
+#include "framework/CoroutinerInstance.h"
 #include "state/ImageDownloader.h"
 #include "state/NetworkConnectionStatus.h"
 #include "tests/support/TestApp.h"
@@ -150,19 +151,37 @@ TEST_F(DownloadTest, ExistingFileIsReplacedWithCallbackAndKeptWithout) {
     EXPECT_EQ(file("fresh.json"), R"({"notes":[1,2]})");
 }
 
-TEST_F(DownloadTest, PictureFromUrlOrNullOnFailure) {
-    for (const auto& [path, expectPicture] : std::vector<std::pair<std::string, bool>>{
-             {"/pic.png", true}, {"/fake.png", false}, {"/missing", false}}) {
-        SCOPED_TRACE(path);
-        bool called = false;
+TEST_F(DownloadTest, PictureFromUrlOnATemporaryRunnerAndNoCallbackOnFailure) {
+    for (const auto& [url, expectPicture] : std::vector<std::pair<std::string, bool>>{
+             {server.url("/pic.png"), true},
+             {server.url("/fake.png"), false},
+             {server.url("/missing"), false},
+             {"file:///etc/passwd", false}}) {
+        SCOPED_TRACE(url);
+        engine::LogCapture log;
+        int calls = 0;
         std::shared_ptr<const engine::Image> got;
-        ImageDownloader::LoadImgFromURL(server.url(path), [&](std::shared_ptr<const engine::Image> img) {
-            called = true;
+        ImageDownloader::LoadImgFromURL(url, [&](std::shared_ptr<const engine::Image> img) {
+            ++calls;
             got = std::move(img);
         });
-        ASSERT_TRUE(pump([&] { return called; }));
-        EXPECT_EQ(static_cast<bool>(got), expectPicture);
+        ASSERT_TRUE(pump([&] { return calls > 0 || log.contains(engine::LogLevel::Error, ""); }));
+        app.runFrames(2);
+        EXPECT_EQ(calls, expectPicture ? 1 : 0);
+        if (expectPicture) {
+            ASSERT_TRUE(got);
+            EXPECT_EQ(got->width, 2);
+        }
+        // The runner's object is gone with its request.
+        EXPECT_EQ(app.world().findObjectsOfType<CoroutinerInstance>().size(), 0u);
     }
+}
+
+TEST_F(DownloadTest, DownloadsRunOnTheTemporaryRunner) {
+    ImageDownloader::download(server.url("/chart.json"), "runner.json", "json", [](bool) {});
+    EXPECT_EQ(app.world().findObjectsOfType<CoroutinerInstance>().size(), 1u);
+    ASSERT_TRUE(pump([&] { return app.world().findObjectsOfType<CoroutinerInstance>().empty(); }));
+    EXPECT_EQ(file("runner.json"), R"({"notes":[1,2]})");
 }
 
 TEST_F(DownloadTest, NetworkIsLostAfterEnoughFailedProbesInARow) {

@@ -8,7 +8,10 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Serial.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "state/ImageDownloader.h"
+#include "state/ImagePackLoader.h"
 #include "state/SaveFileStore.h"
 #include "tests/support/TestApp.h"
 
@@ -127,6 +130,39 @@ TEST_F(FileStoreTest, PicturesLoadFromTheDataFolderOnly) {
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->size(), engine::Vector2(4, 2));
     EXPECT_EQ(sprite->pivot, engine::Vector2(0.5f, 0.5f));
+
+    // Shown on a raw image; a failure leaves the raw image as it was.
+    auto* raw = engine::GameObject::createWith<engine::RectTransform>("Picture")->addComponent<engine::ui::RawImage>();
+    EXPECT_TRUE(ImageDownloader::loadImage(*raw, "/test.png"));
+    ASSERT_TRUE(raw->texture);
+    EXPECT_EQ(raw->texture->width, 4);
+    const auto before = raw->texture;
+    EXPECT_FALSE(ImageDownloader::loadImage(*raw, "/text.png"));
+    EXPECT_EQ(raw->texture, before);
+}
+
+TEST_F(FileStoreTest, TestPictureComponentShowsTheStoredPicture) {
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        if (stored) {
+            engine::Image pic;
+            pic.width = pic.height = 2;
+            pic.rgba.assign(2 * 2 * 4, 255);
+            put("test.png", engine::encodePng(pic).value());
+        } else {
+            fs::remove(data / "test.png");
+        }
+        engine::LogCapture log;
+        auto* go = engine::GameObject::createWith<engine::RectTransform>("TestPicture");
+        auto* raw = go->addComponent<engine::ui::RawImage>();
+        go->addComponent<ImagePackLoader>();
+        app.step();
+        EXPECT_EQ(static_cast<bool>(raw->texture), stored);
+        EXPECT_EQ(raw->enabled(), stored);  // nothing to draw without it
+        EXPECT_TRUE(log.contains(engine::LogLevel::Info,
+                                 std::string("Load image:") + (stored ? "True" : "False") + " WexoDebug "));
+        engine::destroy(go);
+    }
 }
 
 }  // namespace

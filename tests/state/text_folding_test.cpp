@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/text/Unicode.h"
 #include "state/StringUtils.h"
 
@@ -132,6 +135,27 @@ TEST(StringUtilsNumber, UnknownProcessLocale) {
     EXPECT_EQ(out, "1,234,567");
     if (saved) ::setenv("LC_ALL", saved->c_str(), 1);
     else ::unsetenv("LC_ALL");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StringUtilsComponent, WritesEachListedTextsObjectNameAtStart) {
+    engine::App app;
+    auto label = [](const char* name) {
+        auto* t = engine::GameObject::createWith<engine::RectTransform>(name)->addComponent<engine::ui::Text>();
+        t->text = "placeholder";
+        return t;
+    };
+    engine::ui::Text* play = label("Chơi ngay");
+    engine::ui::Text* other = label("Not listed");
+    auto* utils = engine::GameObject::create("Texts")->addComponent<StringUtils>();
+    utils->tranlateText = {play, nullptr};  // an unset entry is skipped
+    EXPECT_EQ(play->text, "placeholder");  // not before it starts
+    app.step();
+    EXPECT_EQ(play->text, "Chơi ngay");
+    EXPECT_EQ(other->text, "placeholder");
 }
 
 }  // namespace

@@ -88,6 +88,27 @@ TEST(HeadlessScreenshot, WritesA540x960PictureOfTheScene) {
     EXPECT_NE(left, band);
 }
 
+TEST(HeadlessScreenshot, TheTestCardShowsTheDataFoldersTestPicture) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data");
+    engine::Image red;
+    red.width = red.height = 4;
+    for (int i = 0; i < 16; ++i) red.rgba.insert(red.rgba.end(), {230, 20, 20, 255});
+    ASSERT_TRUE(engine::savePng(red, (dir.path() / "data" / "test.png").string()));
+    std::string shot = dir.str() + "/card.png";
+    std::ostringstream out, err;
+    ASSERT_EQ(runGame({"--data-dir", dir.str() + "/data", "--scene", "TestCard", "--seconds", "0.5", "--screenshot", shot},
+                      out, err),
+              0)
+        << err.str();
+    auto image = engine::loadPng(shot);
+    ASSERT_TRUE(image);
+    const engine::Color corner = image->pixel(467, 880), band = image->pixel(5, 950);
+    EXPECT_GT(corner.r, 0.8f);
+    EXPECT_LT(corner.g, 0.2f);
+    EXPECT_NE(band, corner);  // only its corner
+}
+
 TEST(HeadlessScreenshot, AnUnwritablePathFailsTheRun) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "taken");

@@ -60,12 +60,13 @@ const Script kScripts[] = {
      {{Act::Load, 0, "", "", true, false, 0}, {Act::Tap, 0, "", "", false, false, 0}}},
     {"a random line is the only one", ":player:Hi there\n:rival:Hello\n:rival:Again", true,
      {{Act::Load, 0, "", "*", true, true}, {Act::Tap, 0, "", "", false, false}}},
-    {"CRLF entries type without the CR", ":player:Hi there\r\n:rival:Hello\r\n", false,
+    {"a CR before the LF stays part of the entry", ":player:Hi there\r\n:rival:Hello\r\n", false,
      {{Act::Load, 0, "", "player", true, true},
-      {Act::Frames, 25, "Hi there", "player", true, false},
+      {Act::Frames, 25, "Hi there", "player", true, true},
+      {Act::Frames, 3, "Hi there\r", "player", true, false},
       {Act::Tap, 0, "", "rival", true, true},
-      {Act::Frames, 16, "Hello", "rival", true, false},
-      {Act::Tap, 0, "Hello", "", false, false}}},
+      {Act::Frames, 19, "Hello\r", "rival", true, false},
+      {Act::Tap, 0, "Hello\r", "", false, false}}},
     {"characters are code points", "\u1EA5player:Ch\u00E0o b\u1EA1n\n\u1EA1b:\n:rival:Xin ch\u00E0o\n", false,
      {{Act::Load, 0, "", "player", true, true},
       {Act::Frames, 21, "Ch\u00E0o b\u1EA1", "player", true, true},
@@ -184,6 +185,7 @@ TEST_F(DialogueTest, SourceIsTheTextIdOrTheFallbackAsset) {
         {"byIdDialogue", "maps/byPathDialogue", nullptr, "From the id"},
         {"", "maps/missingDialogue", ":player:Fallback\n", "Fallback"},
         {"", "maps/missingDialogue", nullptr, ""},
+        {"missingIdDialogue", "maps/byPathDialogue", nullptr, ""},  // the error names the path given
         {"", "../../etc/passwd", nullptr, ""},
     };
     for (const Case& c : cases) {

@@ -206,7 +206,7 @@ TEST_F(HudWidgets, TutorialWithoutPagesJustCloses) {
 
 TEST_F(HudWidgets, TouchEffectColoursOnlyKnownLanes) {
     auto* go = GameObject::create("burst");
-    auto* burst = go->addComponent<ParticleBurst>();
+    auto* burst = go->addComponent<engine::ParticleBurst>();
     auto* effect = go->addComponent<TouchEffect>();
     effect->colorLane = {{1, 0, 0}, {0, 1, 0}};
     effect->SetColorId(1);

@@ -5,7 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Image.h"
 
-// A small burst of sparks flying out of the object's position and fading, in world space.
+namespace engine {
+
+// A small burst of sparks flying out of the object's position and fading, in world space. The
+// engine has no particle system; this stands in wherever the game plays one.
 class ParticleBurst : public engine::Component {
 public:
     engine::Color startColor = engine::Color::white();
@@ -34,3 +37,5 @@ private:
     float age_ = 0.f;
     bool playing_ = false;
 };
+
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "round/hud/ParticleBurst.h"
+#include "engine/gfx/ParticleBurst.h"
 
 #include <cmath>
 #include <random>
@@ -21,6 +21,8 @@ std::shared_ptr<engine::Sprite> sparkSprite() {
 }
 
 }  // namespace
+
+namespace engine {
 
 void ParticleBurst::ensureSparks() {
     int n = std::max(0, count);
@@ -88,3 +90,5 @@ void ParticleBurst::update() {
         go->getComponent<engine::SpriteRenderer>()->color = c;
     }
 }
+
+}  // namespace engine

@@ -971,7 +971,7 @@ void GameController::addTouchEffect(Vector3 position, int lane) {
     obj->transform()->setPosition(position);
     if (TouchEffect* effect = obj->getComponent<TouchEffect>()) {
         effect->SetColorId(lane);
-        if (ParticleBurst* burst = effect->particle.get()) burst->Play();
+        if (engine::ParticleBurst* burst = effect->particle.get()) burst->Play();
     }
     engine::Ref<engine::GameObject> ref(obj);
     engine::Ref<GameController> self(this);

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/Resources.h"
 #include "round/chart/MusicPlayer.h"
-#include "round/hud/ParticleBurst.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "round/hud/RoundHudBuilder.h"
 #include "round/hud/TouchEffect.h"
 

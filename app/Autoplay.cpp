@@ -313,9 +313,13 @@ bool Autoplay::leaveRoundNotChosen() {
     if (road != Road::Free || chosenSong.empty() || !gc || !run || run->gameMode != GameMode::FreePlay) return false;
     if (loadingShown()) return false;
     if (gc->songID == chosenSong) return false;
-    if (onScreen("ExitButton")) return tapNamed("ExitButton") && (menuTimer_ = 0, true);
+    // The round's buttons are "BtnExit" and "BtnPause"; "ExitButton" and "PauseButton" on the older HUD.
+    for (const char* exit : {"BtnExit", "ExitButton"})
+        if (onScreen(exit)) return tapNamed(exit) && (menuTimer_ = 0, true);
     if (gc->gameState != GameState::PLAYING) return false;
-    return tapNamed("PauseButton") && (menuTimer_ = 0, true);
+    for (const char* pause : {"BtnPause", "PauseButton"})
+        if (tapNamed(pause)) return (menuTimer_ = 0, true);
+    return false;
 }
 
 bool Autoplay::retryLostRound() {

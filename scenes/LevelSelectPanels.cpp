@@ -69,16 +69,13 @@ void clickSound() {
     if (GameSounds* sounds = GameSounds::ins.get()) sounds->playButtonClick();
 }
 
-// A named button on its picture with an optional label; every tap steps the menu melody.
+// A named button on its picture with an optional label.
 GameObject* panelButton(GameObject* parent, const std::string& name, const std::string& art, Vector2 size, Vector2 at,
                         const std::string& text, Color textColour, std::function<void()> fn) {
     GameObject* b = uiChild(parent, name, size, at);
     picture(b, art, kPlum);
     if (!text.empty()) label(b, "Label", text, kButtonText, {size.x - 60, size.y - 30}, {0, 4}, textColour);
-    onTap(b, [fn = std::move(fn)] {
-        clickSound();
-        if (fn) fn();
-    });
+    onTap(b, std::move(fn));
     return b;
 }
 
@@ -108,11 +105,6 @@ void wireSounds() {
     audio->LoadClip(AudioChannel::SFX, "newSong", "", [ref](AudioManager2::ClipPtr clip) {
         if (GameSounds* s = ref.get()) s->newSong = clip;
     });
-}
-
-// Buttons built before the panels (top bar, tabs, search) step the melody too.
-void clicksStepTheMelody(GameObject* root) {
-    for (ui::Button* b : root->getComponentsInChildren<ui::Button>(true)) b->onClick.subscribe(clickSound);
 }
 
 // ---- ball store -------------------------------------------------------------------------
@@ -277,7 +269,6 @@ RatePopup* buildRatePrompt(GameObject* root) {
         picture(b, k == 0 ? "btnGreen" : "btnLilac", kGreen);
         label(b, "Label", "", kButtonText, {340, 100}, {0, 4}, k == 0 ? kInk : kCream);
         auto* button = b->addComponent<ui::Button>();
-        button->onClick.subscribe(clickSound);
         (k == 0 ? prompt->btnYes : prompt->btnNo) = button;
     }
     return prompt;
@@ -379,7 +370,6 @@ protected:
 }  // namespace
 
 void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
-    clicksStepTheMelody(root);
     wireSounds();
     GameStatic* gs = GameStatic::ins.get();
 
@@ -405,14 +395,12 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
 
     picture(storeButton, "btnStore", kSky);
     onTap(storeButton, [] {
-        clickSound();
         if (StoreController* s = StoreController::current()) s->showSelectedBallMenu();
     });
     Ref<UserUpdateController> nickRef = nickname;
     Ref<PlayerRankBoard> boardRef = board;
     picture(nickButton, "btnNickname", kRose);
     onTap(nickButton, [nickRef, boardRef] {
-        clickSound();
         UserUpdateController* c = nickRef.get();
         if (!c) return;
         const std::string id = GameStatic::getOneSignalPlayerID();
@@ -423,4 +411,10 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
             b->setPlayerRankInfo(name.empty() ? "Bạn" : name, 1, totalStars());
         }
     });
+}
+
+void stepMelodyOnClicks(GameObject* root) {
+    // The store's cells, built when it first opens, play the click themselves.
+    for (ui::Button* b : root->getComponentsInChildren<ui::Button>(true))
+        if (!b->getComponent<BallInfo>()) b->onClick.subscribe(clickSound);
 }

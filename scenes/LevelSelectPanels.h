@@ -11,6 +11,9 @@ class MainUI;
 // board (opened by "BtnNickname"), and the menu melody the buttons step through. Built over the
 // list and under the toasts.
 void buildLevelSelectPanels(engine::GameObject* root, MainUI* mainUi);
+// Every button under `root` built so far steps the menu melody when clicked (song rows, made by
+// the list as it scrolls, do not).
+void stepMelodyOnClicks(engine::GameObject* root);
 
 // The panels' text colours and what lies behind them (the middle of each picture's gradient), so
 // a test can check their contrast.

@@ -396,9 +396,10 @@ void buildLevelSelect() {
         }
     }
 
-    // The store, results, rating prompt and nickname popup, under the unlock screen and the toasts.
+    // The store, results, rating prompt and nickname popup, under the unlock screen.
     buildLevelSelectPanels(root, mainUi);
     buildUnlockScreen(root, mainUi, list);
+    stepMelodyOnClicks(root);
 }
 
 }  // namespace

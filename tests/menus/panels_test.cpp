@@ -131,7 +131,9 @@ TEST_F(PanelsTest, PurchaseTable) {
         EXPECT_EQ(text(store().diamondText), std::to_string(c.diamondsAfter)) << c.what;
         if (c.selectedAfter == c.ball) {
             EXPECT_EQ(text(cell(c.ball)->selectedText), "Selected") << c.what;
-            if (c.selected != c.ball) EXPECT_EQ(cell(c.selected)->state(), BallState::UNSELECTED) << c.what;
+            if (c.selected != c.ball) {
+                EXPECT_EQ(cell(c.selected)->state(), BallState::UNSELECTED) << c.what;
+            }
         }
     }
 }
@@ -194,7 +196,9 @@ TEST_F(PanelsTest, StarsPopInHalfASecondApartWithOneSoundEach) {
         runFor(0.3);
         EXPECT_EQ(result().star1->activeSelf(), c.shown >= 1);
         EXPECT_EQ(result().star3->activeSelf(), c.shown >= 3);
-        if (c.shown >= 3) EXPECT_EQ(result().star3->transform()->localScale().x, 1.f) << c.stars;
+        if (c.shown >= 3) {
+            EXPECT_EQ(result().star3->transform()->localScale().x, 1.f) << c.stars;
+        }
         result().hideGameResult();
     }
     EXPECT_EQ(text(result().speedText), "Tốc độ: x1.5");
@@ -397,7 +401,9 @@ TEST_F(PanelsTest, NicknameLengthsCountLettersNotBytes) {
         nickname().inputText->setText(c.name);
         nickname().UpdateUserName();
         EXPECT_EQ(toasts().size(), c.toast ? 1u : 0u) << c.name;
-        if (c.toast) EXPECT_EQ(toasts().front(), UserUpdateController::kRule);
+        if (c.toast) {
+            EXPECT_EQ(toasts().front(), UserUpdateController::kRule);
+        }
     }
     EXPECT_EQ(UserUpdateController::proposedName("ABCDEFGHIJKLMN"), "PlayerABCDEFGHIJ");
     EXPECT_EQ(UserUpdateController::proposedName("ĐặngVănLâmXYZ"), "PlayerĐặngVănLâm");

@@ -18,9 +18,10 @@ class UserUpdateController;
 // The controller of "LevelSelect": picks the song list's tab, goes back to the mode screen,
 // toggles music and sound, opens links, and owns the unlock-song screen, which presents newly
 // unlocked songs one after another. A queued id that matches no song is logged and dropped, so
-// the queue goes on. The operations of a one-scene layout (round, results panel and nickname
-// popup in the same scene) are guarded: without a round controller, playing from the unlock
-// screen starts the song as a row does, and the rest logs and does what needs no round.
+// the queue goes on. The end of a song opens the scene's results panel (the revival dialog
+// first while revivals are left). The operations of a one-scene layout (the round in the same
+// scene) are guarded: without a round controller, playing from the unlock screen starts the
+// song as a row does, and the rest logs and does what needs no round.
 class MainUI : public engine::Component, public MenuPort {
 public:
     // Not used by this controller's code; kept for the scene.

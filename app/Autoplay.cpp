@@ -16,6 +16,7 @@
 #include "menus/WeekPopupWindow.h"
 #include "round/BoxBase.h"
 #include "round/hud/Dialog.h"
+#include "round/hud/RoundHudBuilder.h"
 #include "round/GameController.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
@@ -313,13 +314,9 @@ bool Autoplay::leaveRoundNotChosen() {
     if (road != Road::Free || chosenSong.empty() || !gc || !run || run->gameMode != GameMode::FreePlay) return false;
     if (loadingShown()) return false;
     if (gc->songID == chosenSong) return false;
-    // The round's buttons are "BtnExit" and "BtnPause"; "ExitButton" and "PauseButton" on the older HUD.
-    for (const char* exit : {"BtnExit", "ExitButton"})
-        if (onScreen(exit)) return tapNamed(exit) && (menuTimer_ = 0, true);
+    if (onScreen(RoundHudNames::kExit)) return tapNamed(RoundHudNames::kExit) && (menuTimer_ = 0, true);
     if (gc->gameState != GameState::PLAYING) return false;
-    for (const char* pause : {"BtnPause", "PauseButton"})
-        if (tapNamed(pause)) return (menuTimer_ = 0, true);
-    return false;
+    return tapNamed(RoundHudNames::kPause) && (menuTimer_ = 0, true);
 }
 
 bool Autoplay::retryLostRound() {

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "menus/ListSongController.h"
+#include "round/stage/SpriteLibrary.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -133,17 +134,25 @@ void BM_SongSearchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_SongSearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// From the mode screen into the song list: the scene's build and its first frame.
+// From the mode screen into the song list: the scene's build and its first frame. Cold: a
+// fresh run whose list pictures are not decoded yet (the first visit); warm: every later visit.
 void BM_EnterLevelSelect(benchmark::State& state) {
-    Run run(0);
+    const bool cold = state.range(0) == 1;
+    std::unique_ptr<Run> run = std::make_unique<Run>(0);
+    run->open("LevelSelect", 3);
     for (auto _ : state) {
         state.PauseTiming();
-        run.open("ModeSelect", 3);
+        if (cold) {
+            run.reset();
+            if (SpriteLibrary* library = SpriteLibrary::current()) library->clear();
+            run = std::make_unique<Run>(0);
+        }
+        run->open("ModeSelect", 3);
         state.ResumeTiming();
-        run.app->scenes().load("LevelSelect");
-        run.backend->step();
+        run->app->scenes().load("LevelSelect");
+        run->backend->step();
     }
 }
-BENCHMARK(BM_EnterLevelSelect)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_EnterLevelSelect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

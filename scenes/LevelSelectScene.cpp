@@ -184,7 +184,7 @@ SongUI* makeSongRow(GameObject* parent) {
     });
     songUi->unlockButton = ads;
     // Scripts reach one row's buttons by the song's id ("BtnPlay_tutorial").
-    for (GameObject* b : {play, ads, heart, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
+    for (GameObject* b : {play, ads, heart, picker, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
         songUi->scriptNames.push_back({b, b->name() + "_"});
     return songUi;
 }
@@ -217,7 +217,7 @@ void buildUnlockScreen(GameObject* root, MainUI* mainUi, ListSongController* lis
     Ref<MainUI> ui = mainUi;
     GameObject* play = uiChild(panel, "BtnUnlockPlay", {360, 120}, {0, -360});
     image(play, "btnUnlockPlay", kGreen);
-    label(play, "Label", "Chơi ngay", 44, {260, 100}, {40, 4}, kCream);
+    label(play, "Label", "Chơi ngay", 44, {260, 100}, {40, 4}, kInk);
     onTap(play, [ui] {
         if (MainUI* m = ui.get()) m->playUnlockSong();
     });
@@ -242,6 +242,7 @@ void buildLevelSelect() {
 
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
     GameObject* root = menukit::buildMenuScene("LevelSelectCanvas").canvas;
+    preloadArt();
     buildDiscTable(root);
     GameObject* bg = fullScreen(root, "Background");
     image(bg, "background", kNight)->raycastTarget = false;
@@ -285,8 +286,8 @@ void buildLevelSelect() {
     GameObject* empty = uiChild(root, "NoResult", {900, 120}, {0, 300});
     list->informText = label(empty, "Text", "Không tìm thấy bài hát nào", 44, {900, 120}, {0, 0}, kCream);
     GameObject* order = uiChild(root, "BtnOrderSong", {440, 120}, {0, 150});
-    image(order, "btnOrder", kSky);
-    label(order, "Label", "Yêu cầu bài hát", 40, {400, 100}, {0, 4}, kCream);
+    image(order, "btnOrder", kGold);
+    label(order, "Label", "Yêu cầu bài hát", 40, {400, 100}, {0, 4}, kInk);
     onTap(order, [] { MenuToast::show("Đã ghi nhận yêu cầu của bạn!"); });
     list->buttonOrderSong2 = order;
     empty->setActive(false);
@@ -379,7 +380,7 @@ void buildLevelSelect() {
         GameObject* onLook = uiChild(t, "On", {300, 120}, {0, 0});
         auto* onImage = image(onLook, "btnToggleOn", kGold);
         onImage->raycastTarget = false;
-        label(t, "Label", toggleLabels[k], 32, {280, 100}, {0, 4}, kCream);
+        label(t, "Label", toggleLabels[k], 32, {280, 100}, {0, 4}, kInk);
         auto* toggle = t->addComponent<ui::Toggle>();
         toggle->graphic = onImage;
         toggle->setIsOnWithoutNotify(true);

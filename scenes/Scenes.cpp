@@ -33,13 +33,6 @@ std::shared_ptr<SongData> sharedCatalogue() {
     return s;
 }
 
-void ensureRunState() {
-    if (LevelController::ins) return;
-    auto* level = engine::GameObject::create("LevelController");
-    level->addComponent<LevelController>(sharedCatalogue());
-    engine::dontDestroyOnLoad(level);
-}
-
 void ensureRemoteConfig() {
     if (RemoteConfig::instance) return;
     // Persistent from its creation; the cached values apply at once, the fresh ones when the
@@ -47,11 +40,18 @@ void ensureRemoteConfig() {
     engine::GameObject::create("RemoteConfig")->addComponent<RemoteConfig>();
 }
 
+void ensureRunState() {
+    ensureRemoteConfig();
+    if (LevelController::ins) return;
+    auto* level = engine::GameObject::create("LevelController");
+    level->addComponent<LevelController>(sharedCatalogue());
+    engine::dontDestroyOnLoad(level);
+}
+
 void registerScenes(engine::App& app) {
     // The start-up scene: the remote configuration and the run state (both kept across loads)
     // and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
-        ensureRemoteConfig();
         ensureRunState();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");

@@ -14,13 +14,12 @@ void registerScenes(engine::App& app);
 // hooks that let lower layers read the game's configuration.
 void installGame(engine::App& app);
 
-// The run state kept across scene loads (the level controller over the catalogue), made once;
-// every scene that can open first (Boot, the menus) asks for it.
-void ensureRunState();
-
 // Creates the remote configuration component when the run has none yet (the boot scene does; a
 // run that starts in a later scene asks for it before its first frame).
 void ensureRemoteConfig();
+// The run state kept across scene loads (the remote configuration and the level controller
+// over the catalogue), made once; every scene that can open first (Boot, the menus) asks for it.
+void ensureRunState();
 
 // The song catalogue shared by the scenes of a run (loaded from the assets once).
 std::shared_ptr<SongData> sharedCatalogue();

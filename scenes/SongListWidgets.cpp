@@ -1,9 +1,11 @@
 #include "scenes/SongListWidgets.h"
 
+#include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "menus/SongUI.h"
 #include "menus/SelectMode.h"
+#include "round/stage/SpriteLibrary.h"
 #include "scenes/MenuKit.h"
 
 using namespace engine;
@@ -25,7 +27,25 @@ void anchorTop(GameObject* go, float y) {
     rt->setAnchoredPosition({p.x, y});
 }
 
-std::shared_ptr<Sprite> art(const std::string& name) { return menukit::art("art/songlist/" + name); }
+// Kept in the run's sprite library: the song list is entered again after every round, and its
+// pictures are decoded once.
+std::shared_ptr<Sprite> art(const std::string& name) {
+    SpriteLibrary* library = SpriteLibrary::current();
+    const std::string path = "art/songlist/" + name;
+    if (!library || !Resources::current().find(path, {".png"})) return nullptr;
+    return library->get(path);
+}
+
+void preloadArt() {
+    SpriteLibrary* library = SpriteLibrary::current();
+    if (!library) return;
+    std::vector<std::string> paths;
+    if (auto text = Resources::current().loadText("art/songlist/index"))
+        if (auto json = json::parse(*text, "song list art index"))
+            for (auto it = json->begin(); it != json->end(); ++it)
+                if (it->is_object()) paths.push_back(json::getString(*it, "path"));
+    library->preload(paths);
+}
 
 ui::Image* image(GameObject* go, const std::string& artName, Color fallback) {
     auto* img = go->addComponent<ui::Image>();

@@ -34,6 +34,8 @@ engine::GameObject* fullScreen(engine::GameObject* parent, const std::string& na
 void anchorTop(engine::GameObject* go, float y);
 // The picture art/songlist/<name>, shared by every scene of the run; null when missing.
 std::shared_ptr<engine::Sprite> art(const std::string& name);
+// Decodes every picture of the song list at once, on several threads (the first visit of a run).
+void preloadArt();
 // An image of the picture, or of the flat colour when the picture is missing.
 engine::ui::Image* image(engine::GameObject* go, const std::string& artName, engine::Color fallback);
 engine::ui::Text* label(engine::GameObject* parent, const std::string& name, const std::string& text, float size,

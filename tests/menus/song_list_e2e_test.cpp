@@ -3,19 +3,22 @@
 #include "app/Autoplay.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/AdOverlay.h"
+#include "engine/ui/RectTransform.h"
 #include "round/GameController.h"
+#include "round/hud/RoundHudBuilder.h"
 #include "state/PlayCountPrefs.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {
 
-// Button centres on the 1080x1920 screen (origin bottom left), from the scenes' layouts.
-constexpr engine::Vector2 kTitle{540, 960};
-constexpr engine::Vector2 kFreePlay{540, 1160};
-constexpr engine::Vector2 kFirstRowPlay{976, 960};
-constexpr engine::Vector2 kPause{990, 1810};
-constexpr engine::Vector2 kExit{540, 780};
-constexpr engine::Vector2 kAdClose{960, 1800};
+// The centre of the active object of that name on the 1080x1920 screen (origin bottom left).
+engine::Vector2 centreOf(const std::string& name) {
+    for (const auto& go : engine::App::get().world().objects())
+        if (go->name() == name && go->activeInHierarchy())
+            if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform())) return rect->worldRect().center();
+    ADD_FAILURE() << "no active " << name;
+    return {-1, -1};
+}
 
 }  // namespace
 
@@ -42,11 +45,11 @@ TEST_F(SongListRoad, SecondLaunchPlaysASongFromTheListAndComesBack) {
     Autoplay* bot = addBot(false);
     app().scenes().load("Boot");
     ASSERT_TRUE(reach("Main"));
-    tap(kTitle);
+    tap(centreOf("Background"));
     ASSERT_TRUE(reach("ModeSelect"));
-    tap(kFreePlay);
+    tap(centreOf("BtnFreePlay"));
     ASSERT_TRUE(reach("LevelSelect"));
-    tap(kFirstRowPlay);
+    tap(centreOf("BtnPlay_tutorial"));
     ASSERT_TRUE(runUntil([&] { return app().scenes().activeSceneName() == "Game"; }, 5));
     ASSERT_TRUE(runUntil([&] { return !bot->reports().empty(); }, 120));
     EXPECT_EQ(bot->reports().front().song, "tutorial");
@@ -57,13 +60,13 @@ TEST_F(SongListRoad, SecondLaunchPlaysASongFromTheListAndComesBack) {
     for (int frame = 0; frame < 60 * 30 && !nextPlaying; ++frame) {
         step();
         for (engine::AdOverlay* ad : engine::findObjectsOfType<engine::AdOverlay>())
-            if (!ad->closed() && ad->secondsLeft() <= 0) tap(kAdClose);
+            if (!ad->closed() && ad->secondsLeft() <= 0) tap(centreOf("CloseButton"));
         GameController* gc = GameController::THIS.get();
         nextPlaying = gc && gc->songID != "tutorial" && gc->gameState == GameState::PLAYING;
     }
     ASSERT_TRUE(nextPlaying);
-    tap(kPause);
+    tap(centreOf(RoundHudNames::kPause));
     runFor(0.3);
-    tap(kExit);
+    tap(centreOf(RoundHudNames::kExit));
     ASSERT_TRUE(reach("LevelSelect"));
 }

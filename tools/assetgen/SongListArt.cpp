@@ -35,6 +35,8 @@ const Ink kDiscInk[SongListArt::kDiscCount] = {
     {"#fff3d6", "#e2836a"}, {"#f6d37a", "#5a2f5e"}, {"#ff7a8a", "#2b1d2e"}, {"#9be15d", "#1d1433"},
 };
 
+// Labels on the pills are drawn by the scene: dark ink on the light ones (play, video, order,
+// toggles), cream on the plum ones (back, music, sound, close).
 struct Pill {
     const char* name;
     int width;
@@ -48,14 +50,14 @@ const Pill kPills[] = {
     {"btnPlay", 144, "icon_play", true, "#b7f27a", "#2f9e44"},
     {"btnAds", 420, "icon_video", false, "#ffd36b", "#e08a00"},
     {"btnSearch", 140, "icon_search", true, "#b3e9ff", "#0277bd"},
-    {"btnBack", 140, "icon_back", true, "#ecc9dc", "#7d3a63"},
-    {"btnMusic", 300, "icon_note", false, "#ecc9dc", "#7d3a63"},
-    {"btnSound", 300, "icon_speaker", false, "#ecc9dc", "#7d3a63"},
+    {"btnBack", 140, "icon_back", true, "#85497a", "#5a2f5e"},
+    {"btnMusic", 300, "icon_note", false, "#85497a", "#5a2f5e"},
+    {"btnSound", 300, "icon_speaker", false, "#85497a", "#5a2f5e"},
     {"btnUnlockPlay", 360, "icon_play", false, "#b7f27a", "#2f9e44"},
-    {"btnUnlockClose", 360, "icon_none", false, "#c9a6c0", "#5a2f5e"},
-    {"btnOrder", 440, "icon_none", false, "#b3e9ff", "#0277bd"},
+    {"btnUnlockClose", 360, "icon_none", false, "#85497a", "#5a2f5e"},
+    {"btnOrder", 440, "icon_none", false, "#ffd36b", "#e08a00"},
     {"btnToggleOn", 300, "icon_none", false, "#ffd36b", "#e08a00"},
-    {"btnToggleOff", 300, "icon_none", false, "#9b8aa6", "#5a2f5e"},
+    {"btnToggleOff", 300, "icon_none", false, "#f1e6f4", "#c9a6c0"},
 };
 
 std::string pill(const std::string& src, const Pill& p) {
@@ -93,12 +95,13 @@ bool SongListArt::writeAll(const std::string& artDirName, const std::string& out
 
     std::vector<Picture> pics;
     pics.push_back({"background", background, 540, 960});
-    pics.push_back({"row", row, 1020, 370});
-    pics.push_back({"notice", notice, 1020, 110});
+    // Screen-sized pictures at the window's own scale (half the reference canvas), as the title's.
+    pics.push_back({"row", row, 510, 185});
+    pics.push_back({"notice", notice, 510, 55});
     pics.push_back({"lock", lock, 120, 120});
-    pics.push_back({"search", search, 760, 120});
+    pics.push_back({"search", search, 380, 60});
     pics.push_back({"mark", mark, 120, 120});
-    pics.push_back({"unlockScreen", unlock, 900, 1100});
+    pics.push_back({"unlockScreen", unlock, 450, 550});
     for (int k = 0; k < kDiscCount; ++k) {
         std::string d = disc;
         put(d, "@LIGHT@", kDiscInk[k].light);

@@ -101,7 +101,9 @@ TEST_F(Picker, HighScoreLabel) {
         score->id = r.id;
         step();  // refreshes itself at start
         EXPECT_EQ(label->activeSelf(), r.shown);
-        if (r.text) EXPECT_EQ(text->text, r.text);
+        if (r.text) {
+            EXPECT_EQ(text->text, r.text);
+        }
     }
 }
 

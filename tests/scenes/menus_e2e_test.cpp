@@ -238,9 +238,10 @@ TEST_F(MenusEndToEnd, ModeScreenAndPopupScreenshots) {
         ASSERT_TRUE(panelWeek->refreshWeek());
         engine::ui::Text* title = panelWeek->currentWeek.get();
         EXPECT_LE(title->preferredWidth(), title->rectTransform()->rect().width) << title->text;
-        for (auto& track : panelWeek->listTracks)
-            if (track->gameObject()->activeSelf())
-                EXPECT_LE(track->preferredWidth(), track->rectTransform()->rect().width) << track->text;
+        for (auto& track : panelWeek->listTracks) {
+            if (!track->gameObject()->activeSelf()) continue;
+            EXPECT_LE(track->preferredWidth(), track->rectTransform()->rect().width) << track->text;
+        }
     }
 
     // A message popup over the screen: its frame, its title ribbon and its message.

@@ -207,7 +207,9 @@ TEST_F(SongListTest, EveryWatchedVideoCountsAndStartsTheSongTheLastOneUnlocks) {
         EXPECT_EQ(state().isSongUnlock(kSong1), c.unlocked) << c.watchedBefore;
         EXPECT_EQ(active(row->playButton), c.unlocked);
         EXPECT_EQ(active(row->unlockButton), !c.unlocked);
-        if (!c.unlocked) EXPECT_EQ(row->numAdsRemainText->text, c.count);
+        if (!c.unlocked) {
+            EXPECT_EQ(row->numAdsRemainText->text, c.count);
+        }
         EXPECT_EQ(toasts(), c.unlocked ? std::vector<std::string>{SongUI::kUnlockSuccess} : std::vector<std::string>{});
         // One play granted per video, the play before the video's event.
         EXPECT_EQ(designEvents("FreePlay:PlaySong:" + kSong1), 1);
@@ -280,7 +282,9 @@ TEST_F(SongListTest, HighScoreLabelOfARow) {
             if (t->gameObject()->name() == "Highscore") label = t->gameObject();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->activeSelf(), c.text != nullptr) << c.score;
-        if (c.text) EXPECT_EQ(label->getComponentInChildren<engine::ui::Text>(true)->text, c.text);
+        if (c.text) {
+            EXPECT_EQ(label->getComponentInChildren<engine::ui::Text>(true)->text, c.text);
+        }
     }
 }
 

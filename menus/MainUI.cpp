@@ -11,6 +11,8 @@
 #include "menus/ListSongController.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
+#include "menus/panels/GameResult.h"
+#include "menus/panels/UserUpdateController.h"
 #include "round/hud/GameSounds.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -237,13 +239,21 @@ void MainUI::loadNewGame(const Song& song, const std::string&, bool) {
     hideMainMenu();
 }
 
-void MainUI::showGameOver(const std::string&, int score, int stars, const std::string& songId, int) {
+void MainUI::showGameOver(const std::string& songName, int score, int stars, const std::string& songId, int speed) {
     GameStatic* gs = GameStatic::ins.get();
     if (!gs) return;
     const int oldStars = GameStatic::getHighScoreStar(songId);
     GameStatic::saveHighScore(songId, score);
     GameStatic::saveHighScoreStar(songId, stars);
-    if (!gameResult) Log::warning("MainUI: no results panel in this scene; the result is not shown");
+    const int high = GameStatic::getHighScore(songId);
+    if (GameResult* result = gameResult.get()) {
+        if (gs->numberRevival < GameConfig::maxRevivalCount)
+            result->showRevivalDialog(songName, score, high, stars, static_cast<float>(speed));
+        else
+            result->showGameResult(songName, score, high, stars, static_cast<float>(speed));
+    } else {
+        Log::warning("MainUI: no results panel in this scene; the result is not shown");
+    }
     const Song* song = gs->getSongByID(songId);
     const int target = gs->getNumberStarNeedToUnLock(gs->getTotalNumberSongUnlock());
     if (song && !song->IsOnline && stars >= target && oldStars < target) {

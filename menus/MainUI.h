@@ -12,13 +12,16 @@ class Text;
 class TabHeader;
 class SongUI;
 class ListSongController;
+class GameResult;
+class UserUpdateController;
 
 // The controller of "LevelSelect": picks the song list's tab, goes back to the mode screen,
 // toggles music and sound, opens links, and owns the unlock-song screen, which presents newly
 // unlocked songs one after another. A queued id that matches no song is logged and dropped, so
-// the queue goes on. The operations of a one-scene layout (round, results panel and nickname
-// popup in the same scene) are guarded: without a round controller, playing from the unlock
-// screen starts the song as a row does, and the rest logs and does what needs no round.
+// the queue goes on. The end of a song opens the scene's results panel (the revival dialog
+// first while revivals are left). The operations of a one-scene layout (the round in the same
+// scene) are guarded: without a round controller, playing from the unlock screen starts the
+// song as a row does, and the rest logs and does what needs no round.
 class MainUI : public engine::Component, public MenuPort {
 public:
     // Not used by this controller's code; kept for the scene.
@@ -31,11 +34,10 @@ public:
     engine::Ref<engine::ui::Text> musicSettingText, soundSettingText, nameSongBottom, highScoreBottom;
     engine::Ref<engine::Component> boxTouchedStateText;
     engine::Ref<TabHeader> tabAllSongs, tabNewsSongs, tabFavoriteSongs, tabYoutubeSongs;
-    // The results panel and the nickname popup are not in this game yet; every use is guarded.
-    engine::Ref<engine::Component> gameResult;
+    engine::Ref<GameResult> gameResult;
     engine::Ref<SongUI> unlockSongUI;
     engine::Ref<ListSongController> listSongController;
-    engine::Ref<engine::Component> userUpdateController;
+    engine::Ref<UserUpdateController> userUpdateController;
 
     std::string unlockSongID;
     std::vector<std::string> unlockSongList;

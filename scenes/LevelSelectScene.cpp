@@ -25,6 +25,7 @@
 #include "menus/SwapCharacterSelect.h"
 #include "round/hud/GameSounds.h"
 #include "round/stage/SpriteLibrary.h"
+#include "scenes/LevelSelectPanels.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SongListWidgets.h"
 #include "scenes/Scenes.h"
@@ -396,7 +397,10 @@ void buildLevelSelect() {
         }
     }
 
+    // The store, results, rating prompt and nickname popup, under the unlock screen.
+    buildLevelSelectPanels(root, mainUi);
     buildUnlockScreen(root, mainUi, list);
+    stepMelodyOnClicks(root);
 }
 
 }  // namespace

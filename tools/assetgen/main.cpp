@@ -5,6 +5,8 @@
 //   assetgen roundart --out DIR --art DIR
 //   assetgen songlistart --out DIR --art DIR
 //   assetgen menuart --out DIR --art DIR
+//   assetgen melody --out DIR --catalogue SongData.json
+//   assetgen storeart --out DIR --art DIR
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +22,8 @@
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Effects.h"
 #include "tools/assetgen/MenuArt.h"
+#include "tools/assetgen/MenuMelody.h"
+#include "tools/assetgen/StoreArt.h"
 #include "tools/assetgen/RoundArt.h"
 #include "tools/assetgen/SynthRenderer.h"
 #include "tools/assetgen/VoiceRenderer.h"
@@ -207,6 +211,20 @@ int main(int argc, char** argv) {
         if (artDir.empty()) return fail("usage: assetgen menuart --out DIR --art DIR");
         std::string error;
         if (!MenuArt::writeAll(artDir, out, error)) return fail(error);
+        return 0;
+    }
+    if (cmd == "melody") {
+        if (catalogue.empty()) return fail("usage: assetgen melody --out DIR --catalogue FILE");
+        std::string error;
+        Entry entry = findSong(catalogue, MenuMelody::kSongId, error);
+        if (!entry.found) return fail(error);
+        if (!MenuMelody::write(out, entry.songName, error)) return fail(error);
+        return 0;
+    }
+    if (cmd == "storeart") {
+        if (artDir.empty()) return fail("usage: assetgen storeart --out DIR --art DIR");
+        std::string error;
+        if (!StoreArt::writeAll(artDir, out, error)) return fail(error);
         return 0;
     }
     return fail("usage: assetgen art --out DIR --catalogue FILE | assetgen song <id> --out DIR --catalogue FILE [--seconds S] | assetgen sfx --out DIR");

@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "engine/gfx/Camera.h"
+#include "engine/io/Prefs.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/AlphaLoading.h"
+#include "menus/WeekPopupWindow.h"
 #include "round/BoxBase.h"
 #include "round/hud/Dialog.h"
 #include "round/GameController.h"
@@ -14,7 +19,80 @@
 namespace {
 constexpr float kScreenW = 1080, kScreenH = 1920;
 constexpr int kMenuFinger = 9;
+
+engine::Vector2 centreOf(engine::RectTransform* rect) {
+    // World units under a root canvas are screen units.
+    const auto c = rect->worldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+engine::GameObject* findActive(const std::string& name) {
+    for (auto& go : engine::App::get().world().objects())
+        if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+// An overlay on the screen swallows taps until it is gone, fading out included.
+bool loadingShown() { return AlphaLoading::existing() != nullptr; }
+
+// ---- the roads' menu steps ----
+
+bool titleStep(Autoplay& bot) {
+    // The title enters on a tap anywhere.
+    return bot.tapNamed("Background");
+}
+
+bool freePlayStep(Autoplay& bot) { return bot.tapNamed("BtnFreePlay"); }
+
+// Story: open the week panel, walk to the highest week the player may start, start it.
+bool storyStep(Autoplay& bot) {
+    auto* panel = engine::findObjectOfType<WeekPopupWindow>();
+    if (!panel || !panel->IsOpen) return bot.tapNamed("BtnStoryMode");
+    if (panel->sliding()) return false;
+    LevelController* run = LevelController::ins.get();
+    if (!run) return false;
+    const int unlocked = engine::Prefs::current().getInt(LevelController::kWeekUnlockKey, 0);
+    const int target = std::min(unlocked, run->GetMaxWeek());
+    if (run->currentWeek < target && Autoplay::onScreen("BtnNextWeek")) return bot.tapNamed("BtnNextWeek");
+    if (run->currentWeek > target && Autoplay::onScreen("BtnPrevWeek")) return bot.tapNamed("BtnPrevWeek");
+    return bot.tapNamed("BtnStartWeek");
+}
+
 }  // namespace
+
+std::optional<Autoplay::Road> Autoplay::roadFromName(const std::string& name) {
+    if (name == "free") return Road::Free;
+    if (name == "story") return Road::Story;
+    return std::nullopt;
+}
+
+std::map<std::string, Autoplay::SceneStep> Autoplay::stepsFor(Road road) {
+    std::map<std::string, SceneStep> steps{{"Main", titleStep}};
+    if (road == Road::Story) {
+        steps["ModeSelect"] = storyStep;
+    } else {
+        steps["ModeSelect"] = freePlayStep;
+        // The song list's step ("LevelSelect": play the first unlocked song, then the next)
+        // goes here, beside the mode screen's.
+    }
+    // "Home" needs no step: it goes on to the mode screen by itself.
+    return steps;
+}
+
+bool Autoplay::onScreen(const std::string& name) { return findActive(name) != nullptr; }
+
+bool Autoplay::tapNamed(const std::string& name) {
+    engine::GameObject* go = findActive(name);
+    auto* rect = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    if (!rect) return false;
+    engine::Log::info("autoplay: tap " + name);
+    tapScreen(centreOf(rect));
+    return true;
+}
+
+void Autoplay::start() {
+    if (sceneSteps.empty()) sceneSteps = stepsFor(road);
+}
 
 const char* Autoplay::difficultyName(int mode) {
     switch (mode) {
@@ -155,28 +233,51 @@ void Autoplay::finishRound(GameController& gc) {
 void Autoplay::playMenusFrame() {
     menuTimer_ += engine::Time::unscaledDeltaTime();
     if (menuTimer_ < kMenuTapInterval) return;
+    if (engine::Input::current().fingerDown(kMenuFinger)) return;
+    if (closeAdvertisement()) return;
     GameController* gc = round_.get();
     if (gc && gc->gameState == GameState::PLAYING) return;
-    if (engine::Input::current().fingerDown(kMenuFinger)) return;
+    if (retryLostRound()) return;
     Dialog* dialog = engine::findObjectOfType<Dialog>();
     if (dialog && dialog->gameObject()->activeInHierarchy()) {
         menuTimer_ = 0;
-        // The box takes taps on its first raycast target (world units under a root canvas are
-        // screen units).
+        // The box takes taps on its first raycast target.
         engine::Vector2 p{kScreenW / 2, kScreenH / 2};
         for (engine::ui::Graphic* g : dialog->gameObject()->getComponentsInChildren<engine::ui::Graphic>())
             if (g->raycastTarget)
                 if (engine::RectTransform* rect = g->rectTransform()) {
-                    const auto c = rect->worldCorners();
-                    p = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+                    p = centreOf(rect);
                     break;
                 }
         tapScreen(p);
         return;
     }
-    // The title enters the round on a tap anywhere.
-    if (!gc && engine::App::get().scenes().activeSceneName() == "Main") {
+    if (gc || loadingShown()) return;
+    auto step = sceneSteps.find(engine::App::get().scenes().activeSceneName());
+    if (step != sceneSteps.end() && step->second && step->second(*this)) menuTimer_ = 0;
+}
+
+bool Autoplay::closeAdvertisement() {
+    for (engine::AdOverlay* ad : engine::findObjectsOfType<engine::AdOverlay>()) {
+        if (ad->closed()) continue;
+        // A rewarded one pays only when watched to the end.
+        if (ad->secondsLeft() > 0) return true;
+        engine::ui::Button* close = ad->closeButton();
+        auto* rect = close ? dynamic_cast<engine::RectTransform*>(close->transform()) : nullptr;
+        if (!rect || !close->gameObject()->activeInHierarchy()) return true;
         menuTimer_ = 0;
-        tapScreen({kScreenW / 2, kScreenH / 2});
+        engine::Log::info("autoplay: close the advertisement");
+        tapScreen(centreOf(rect));
+        return true;
     }
+    return false;
+}
+
+bool Autoplay::retryLostRound() {
+    GameController* gc = round_.get();
+    if (!gc || gc->gameState != GameState::GAME_OVER) return false;
+    // The revival offer plays the song on; without one the round is over.
+    if (!tapNamed("ReviveButton")) return false;
+    menuTimer_ = 0;
+    return true;
 }

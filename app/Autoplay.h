@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,18 @@ class GameController;
 // A bot that plays rounds through the input layer, as a player's fingers would: a touch goes
 // down on a player box's lane when the box reaches the tap line, stays down for a long box
 // until the box ends, and nothing is touched when no box is there. With `playMenus` it also
-// taps the title and through the story dialogue. At the end of each round it logs one line.
+// walks the menus by tapping their buttons where they sit on screen: the title, the story
+// dialogue, advertisements (closed as a player would, a rewarded one once it has paid), a lost
+// round's revival, and each menu scene through the step of its `road`. At the end of each round
+// it logs one line.
 class Autoplay : public engine::Component {
 public:
+    // Which way the bot goes from the mode screen on a later launch.
+    enum class Road { Free, Story };
+    // One menu scene's move: called at most every kMenuTapInterval while no round plays and no
+    // advertisement or dialogue is up; true when it tapped something.
+    using SceneStep = std::function<bool(Autoplay&)>;
+
     struct Report {
         std::string song;
         std::string difficulty;
@@ -28,6 +39,19 @@ public:
     static constexpr float kMenuTapInterval = 0.5f;
 
     bool playMenus = false;
+    Road road = Road::Free;
+    // The menu steps by scene name, filled for `road` when the bot starts; a scene without one
+    // is waited out.
+    std::map<std::string, SceneStep> sceneSteps;
+
+    static std::optional<Road> roadFromName(const std::string& name);
+    // The steps of each road; the free road's list screen is filled in by its own builder.
+    static std::map<std::string, SceneStep> stepsFor(Road road);
+
+    // Taps the centre of the active button named `name`; false when none is on screen.
+    bool tapNamed(const std::string& name);
+    // Whether an active object of this name is on screen.
+    static bool onScreen(const std::string& name);
     // Called with each round's report (after the log line).
     std::function<void(const Report&)> onRoundEnd;
 
@@ -37,6 +61,7 @@ public:
     const std::vector<Report>& reports() const { return reports_; }
 
 protected:
+    void start() override;
     void update() override;
 
 private:
@@ -52,6 +77,8 @@ private:
     void playRound(GameController& gc);
     void finishRound(GameController& gc);
     void playMenusFrame();
+    bool closeAdvertisement();
+    bool retryLostRound();
     void touch(int finger, engine::TouchPhase phase, engine::Vector2 screen);
     engine::Vector2 laneScreenPoint(GameController& gc, const BoxBase& box) const;
     void tapScreen(engine::Vector2 screen);

@@ -98,6 +98,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (flag == "--autoplay") {
             if (!noValue()) return std::nullopt;
             cl.autoplay = true;
+        } else if (flag == "--road") {
+            if (!value(v)) return std::nullopt;
+            if (v != "free" && v != "story") {
+                error = "--road needs free or story, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.road = v;
         } else if (flag == "--script") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
@@ -144,7 +151,10 @@ std::string CommandLine::usage() {
            "                        (default: the service's HTTPS host)\n"
            "  --ads MODE            simulated advertisements: fill, nofill or fail\n"
            "                        (default: <data>/ads.json, else fill)\n"
-           "  --autoplay            a bot plays every round (without --song also the title and dialogue)\n"
+           "  --autoplay            a bot plays every round; without --song it also walks the menus:\n"
+           "                        the tutorial on a first launch, else the road of --road\n"
+           "  --road free|story     the bot's road from the mode screen (default free): free play\n"
+           "                        and the song list, or the highest unlocked story week\n"
            "  --script FILE         replay timed input, lines '<seconds> down|move|up <finger> <x> <y>'\n"
            "                        or '<seconds> key <name>'\n"
            "  --help                this text\n";

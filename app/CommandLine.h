@@ -21,7 +21,8 @@ struct CommandLine {
     std::string difficulty = "normal";  // easy, normal or hard
     bool sceneGiven = false;
     // Test tools.
-    bool autoplay = false;         // a bot plays the rounds (and, without --song, the title and dialogue)
+    bool autoplay = false;         // a bot plays the rounds (and, without --song, the menus too)
+    std::string road = "free";     // the bot's way from the mode screen: free or story
     std::string scriptFile;        // non-empty: timed touches and keys replayed from this file
 
     // Parses argv without the program name. None, with `error` set, for an unknown flag, a

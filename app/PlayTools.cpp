@@ -17,7 +17,12 @@ bool installPlayTools(const CommandLine& cl, std::string& error) {
     if (!cl.autoplay && !script) return true;
     engine::GameObject* go = engine::GameObject::create("PlayTools");
     engine::dontDestroyOnLoad(go);
-    if (cl.autoplay) go->addComponent<Autoplay>()->playMenus = cl.song.empty();
+    if (cl.autoplay) {
+        auto* bot = go->addComponent<Autoplay>();
+        bot->playMenus = cl.song.empty();
+        bot->road = Autoplay::roadFromName(cl.road).value_or(Autoplay::Road::Free);
+        bot->sceneSteps = Autoplay::stepsFor(bot->road);
+    }
     if (script) {
         go->addComponent<ScriptedInput>()->script = std::move(*script);
         engine::Log::info("script: " + std::to_string(go->getComponent<ScriptedInput>()->script.events.size()) +

@@ -14,10 +14,13 @@
 #include "menus/HomeController.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/MenuKit.h"
+#include "scenes/ModeSelectScene.h"
 #include "scenes/StageScene.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
+#include "state/RemoteConfig.h"
 #include "state/SongData.h"
 #include "state/backend/GSRestAPI.h"
 
@@ -31,18 +34,23 @@ std::shared_ptr<SongData> sharedCatalogue() {
     return s;
 }
 
+void ensureRunState() {
+    if (LevelController::ins) return;
+    auto* level = engine::GameObject::create("LevelController");
+    level->addComponent<LevelController>(sharedCatalogue());
+    engine::dontDestroyOnLoad(level);
+}
+
 void registerScenes(engine::App& app) {
     // The start-up scene: the run state (kept across loads) and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
-        if (!LevelController::ins) {
-            auto* level = engine::GameObject::create("LevelController");
-            level->addComponent<LevelController>(sharedCatalogue());
-            engine::dontDestroyOnLoad(level);
-        }
+        ensureRunState();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });
     registerMainScene(app);
+    registerModeSelectScene(app);
+    registerHomeScene(app);
     registerGameScene(app);
     registerStageScene(app);
 }
@@ -51,6 +59,7 @@ void installGame(engine::App&) {
     // A run that starts on "Main" directly still counts one launch.
     HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());
+    menukit::registerPopupPrefabs();
     StageLoader::registerStages(engine::Resources::current());
     // UI touches go through one event system that lives for the whole run.
     auto* events = engine::GameObject::create("EventSystem");
@@ -59,6 +68,8 @@ void installGame(engine::App&) {
     // The back key acts from the first frame; the backend client keeps itself across scenes.
     BackKeyManager::Instance();
     if (!GSRestAPI::Instance) engine::GameObject::create("GSRestAPI")->addComponent<GSRestAPI>();
+    // The remote values (a file or --remote-config) reach the game's constants through it.
+    if (!RemoteConfig::instance) engine::GameObject::create("RemoteConfig")->addComponent<RemoteConfig>();
     // The advertisement manager keeps itself across scenes once it exists.
     engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });

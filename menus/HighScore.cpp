@@ -1,0 +1,17 @@
+#include "menus/HighScore.h"
+
+#include "engine/ui/Text.h"
+#include "state/GameStatic.h"
+#include "state/StringUtils.h"
+
+void HighScore::start() { RefreshInfo(id); }
+
+void HighScore::RefreshInfo(const std::string& key) {
+    id = key;
+    const int score = GameStatic::getHighScore(id);
+    if (auto* text = gameObject()->getComponentInChildren<engine::ui::Text>(true))
+        text->text = kPrefix + StringUtils::getNumberDot(score);
+    else
+        engine::Log::warning("HighScore: \"" + gameObject()->name() + "\" has no text to show " + id);
+    gameObject()->setActive(score > 0);
+}

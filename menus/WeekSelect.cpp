@@ -1,0 +1,54 @@
+#include "menus/WeekSelect.h"
+
+#include "engine/io/Prefs.h"
+#include "engine/text/Unicode.h"
+#include "engine/ui/Text.h"
+#include "menus/HighScore.h"
+#include "state/LevelController.h"
+
+void WeekSelect::onEnable() { refreshWeek(); }
+
+bool WeekSelect::refreshWeek() {
+    LevelController* run = LevelController::ins.get();
+    if (!run) {
+        engine::Log::warning("WeekSelect: no level controller; the panel stays as it is");
+        return false;
+    }
+    const int w = run->currentWeek;
+    const std::vector<Song*> songs = run->GetWeekSong(w);
+    if (songs.empty()) return false;
+    const int u = engine::Prefs::current().getInt(LevelController::kWeekUnlockKey, 0);
+
+    for (size_t k = 0; k < listTracks.size(); ++k) {
+        engine::ui::Text* slot = listTracks[k].get();
+        if (!slot) continue;
+        const bool used = k < songs.size();
+        slot->gameObject()->setActive(used);
+        if (used) slot->text = songs[k]->songName;
+    }
+    if (HighScore* score = highScore.get()) score->RefreshInfo(kWeekScorePrefix + std::to_string(w));
+    if (engine::ui::Text* title = currentWeek.get()) title->text = engine::unicode::toUpper(songs.front()->singer);
+    if (engine::GameObject* lock = gLockWeek.get()) lock->setActive(u < w);
+    if (engine::GameObject* start = gStartGame.get()) start->setActive(u >= w);
+    if (engine::GameObject* next = gNextWeek.get()) next->setActive(w < run->GetMaxWeek());
+    if (engine::GameObject* prev = gPrevWeek.get()) prev->setActive(w > 0);
+    return true;
+}
+
+void WeekSelect::NextWeek() {
+    LevelController* run = LevelController::ins.get();
+    if (!run) return;
+    while (run->currentWeek < run->GetMaxWeek()) {
+        ++run->currentWeek;
+        if (refreshWeek()) break;
+    }
+}
+
+void WeekSelect::PrevWeek() {
+    LevelController* run = LevelController::ins.get();
+    if (!run) return;
+    while (run->currentWeek > 0) {
+        --run->currentWeek;
+        if (refreshWeek()) break;
+    }
+}

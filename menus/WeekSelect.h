@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine::ui {
+class Text;
+}
+class HighScore;
+
+// The story-week panel: the week's tracks, its singer as the title, its high score, and either
+// the start button or the lock panel. The week shown is the level controller's, so the start
+// plays what the panel shows; the next and previous buttons skip weeks without songs. The
+// panel refreshes itself whenever it is shown.
+class WeekSelect : public engine::Component {
+public:
+    static constexpr const char* kWeekScorePrefix = "week-";
+
+    engine::Ref<HighScore> highScore;
+    std::vector<engine::Ref<engine::ui::Text>> listTracks;
+    engine::Ref<engine::ui::Text> currentWeek;
+    engine::Ref<engine::GameObject> gNextWeek;
+    engine::Ref<engine::GameObject> gPrevWeek;
+    engine::Ref<engine::GameObject> gLockWeek;
+    engine::Ref<engine::GameObject> gStartGame;
+
+    void NextWeek();
+    void PrevWeek();
+    // False, leaving the screen as it was, when the current week has no songs.
+    bool refreshWeek();
+
+protected:
+    void onEnable() override;
+};

@@ -1,0 +1,160 @@
+#include "scenes/ModeSelectScene.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/popup/PopupWindowManager.h"
+#include "menus/HighScore.h"
+#include "menus/HomeSceneController.h"
+#include "menus/ModeSelectController.h"
+#include "menus/SelectMode.h"
+#include "menus/WeekPopupWindow.h"
+#include "menus/WeekSelect.h"
+#include "scenes/MenuKit.h"
+#include "scenes/Scenes.h"
+
+using namespace engine;
+using namespace menukit;
+
+namespace {
+
+constexpr int kTrackSlots = 4;  // the longest week has four songs
+constexpr Vector2 kPanelSize{960, 1360};
+const char* const kDifficultyNames[3] = {"Dễ", "Thường", "Khó"};
+const char* const kDifficultyArt[3] = {"easy", "normal", "hard"};
+
+template <class T>
+std::function<void()> call(Ref<T> target, void (T::*method)()) {
+    return [target, method] {
+        if (T* t = target.get()) (t->*method)();
+    };
+}
+
+// The difficulty picker: arrows either side of the current difficulty's badge.
+SelectMode* buildPicker(GameObject* parent, float y) {
+    GameObject* root = child(parent, "SelectMode", {900, 200}, {0, y});
+    auto* picker = root->addComponent<SelectMode>();
+    Ref<SelectMode> ref(picker);
+    text(root, "Label", "Độ khó", 44, {400, 60}, {0, 130}, kCream);
+    for (int i = 0; i < 3; ++i) {
+        ui::Image* badge = picture(root, std::string("Mode_") + kDifficultyArt[i],
+                                   std::string("art/menus/modeSelect/mode_") + kDifficultyArt[i], {460, 150}, {0, 0},
+                                   kGold);
+        if (!badge->sprite) text(badge->gameObject(), "Text", kDifficultyNames[i], 56, {460, 150}, {0, 0}, kInk);
+        picker->listDifficultMode.push_back(badge->gameObject());
+    }
+    button(root, "BtnPrevMode", "art/menus/common/arrowLeft", {150, 150}, {-340, 0}, "<",
+           call(ref, &SelectMode::PreviousMode));
+    button(root, "BtnNextMode", "art/menus/common/arrowRight", {150, 150}, {340, 0}, ">",
+           call(ref, &SelectMode::NextMode));
+    return picker;
+}
+
+GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
+    GameObject* root = GameObject::createWith<RectTransform>("WeekPopupWindow");
+    rectOf(root)->stretchToParent();
+    auto* popup = root->addComponent<WeekPopupWindow>();
+    Ref<WeekPopupWindow> popupRef(popup);
+
+    GameObject* maskGo = fullScreen(root, "Mask");
+    auto* mask = maskGo->addComponent<ui::Image>();
+    mask->color = Color(0, 0, 0, 0);
+    maskGo->addComponent<ui::Button>()->onClick.subscribe([popupRef] {
+        if (popupRef) popupRef->Hide(false);
+    });
+    popup->windowBackImage = mask;
+
+    GameObject* window = child(root, "Window", kPanelSize, {0, -40});
+    auto* back = window->addComponent<ui::Image>();
+    back->sprite = art("art/menus/week/panel");
+    back->color = back->sprite ? Color::white() : kPanel;
+    popup->windowTransform = window->transform();
+
+    auto* week = root->addComponent<WeekSelect>();
+    popup->weekSelect = week;
+    Ref<WeekSelect> weekRef(week);
+    week->currentWeek = text(window, "WeekTitle", "", 54, {640, 100}, {0, kPanelSize.y / 2 - 66}, kInk);
+
+    for (int k = 0; k < kTrackSlots; ++k) {
+        // The slot is its text; the frame (an outline with a disc, open in the middle) rides on
+        // it, so both show and hide with the song.
+        ui::Text* name = text(window, "Track" + std::to_string(k), "", 44, {800, 130}, {0, 360 - k * 150.f}, kCream);
+        picture(name->gameObject(), "Frame", "art/menus/week/track", {800, 130}, {0, 0}, Color(0, 0, 0, 0));
+        week->listTracks.push_back(name);
+    }
+
+    GameObject* scoreGo = child(window, "Highscore", {700, 70}, {0, -270});
+    text(scoreGo, "Text", "", 42, {700, 70}, {0, 0}, kGold);
+    week->highScore = scoreGo->addComponent<HighScore>();
+
+    week->gPrevWeek = button(window, "BtnPrevWeek", "art/menus/common/arrowLeft", {150, 150},
+                             {-kPanelSize.x / 2 + 40, 150}, "<", call(weekRef, &WeekSelect::PrevWeek))
+                          ->gameObject();
+    week->gNextWeek = button(window, "BtnNextWeek", "art/menus/common/arrowRight", {150, 150},
+                             {kPanelSize.x / 2 - 40, 150}, ">", call(weekRef, &WeekSelect::NextWeek))
+                          ->gameObject();
+    week->gStartGame = button(window, "BtnStartWeek", "art/menus/week/btnStart", {560, 170}, {0, -470}, "Bắt đầu",
+                              call(controller, &ModeSelectController::OnClickStartStoryMode))
+                           ->gameObject();
+
+    ui::Image* lock = picture(window, "LockWeek", "art/menus/week/lock", {820, 330}, {0, -460},
+                              Color(0, 0, 0, 0.45f));
+    if (!lock->sprite) text(lock->gameObject(), "Text", "Tuần này chưa mở khoá", 44, {760, 80}, {0, 110}, kCream);
+    button(lock->gameObject(), "BtnTryWeek", "art/menus/week/btnTry", {520, 150}, {0, -60}, "Xem quảng cáo để thử",
+           call(controller, &ModeSelectController::OnClickTryWeekWithAds));
+    week->gLockWeek = lock->gameObject();
+
+    button(window, "BtnBack", "art/menus/common/back", {130, 130}, {-kPanelSize.x / 2 + 80, kPanelSize.y / 2 - 66}, "<",
+           [popupRef] {
+               if (popupRef) popupRef->Hide(false);
+           });
+    return root;
+}
+
+void buildModeSelect() {
+    ensureRunState();
+    MenuScene scene = buildMenuScene("ModeSelectCanvas");
+    GameObject* root = scene.canvas;
+
+    ui::Image* bg = picture(root, "Background", "art/title/background", {0, 0}, {0, 0}, kBackdrop);
+    rectOf(bg->gameObject())->stretchToParent();
+    bg->raycastTarget = true;  // taps between buttons land on nothing
+
+    auto* controller = root->addComponent<ModeSelectController>();
+    Ref<ModeSelectController> ref(controller);
+
+    ui::Image* logo = picture(root, "Logo", "art/title/logo", {720, 390}, {0, 650}, Color(0, 0, 0, 0));
+    if (!logo->sprite) text(logo->gameObject(), "Title", "Ballad Lane", 110, {720, 390}, {0, 0});
+
+    button(root, "BtnFreePlay", "art/menus/modeSelect/btnFreePlay", {840, 260}, {0, 200}, "Chơi tự do",
+           call(ref, &ModeSelectController::OnClickFreePlay));
+    button(root, "BtnStoryMode", "art/menus/modeSelect/btnStory", {840, 260}, {0, -110}, "Cốt truyện",
+           call(ref, &ModeSelectController::OnClickStoryMode));
+    controller->selectMode = buildPicker(root, -520);
+
+    PopupWindowManager* popups = scene.popups;
+    popups->popupWindowTemplateList.push_back({"WeekPopupWindow", [ref] { return buildWeekPanel(ref); }});
+    Ref<PopupWindowManager> popupsRef(popups);
+    controller->showWeekPanel = [popupsRef, ref] {
+        PopupWindowManager* m = popupsRef.get();
+        WeekPopupWindow* panel = m ? m->Get<WeekPopupWindow>() : nullptr;
+        if (!panel) return;
+        if (ModeSelectController* c = ref.get()) c->weekSelect = panel->weekSelect;
+        panel->Show();
+    };
+}
+
+void buildHome() {
+    ensureRunState();
+    GameObject::create("Home")->addComponent<HomeSceneController>();
+}
+
+}  // namespace
+
+void registerModeSelectScene(App& app) { app.scenes().registerScene("ModeSelect", buildModeSelect); }
+
+void registerHomeScene(App& app) { app.scenes().registerScene("Home", buildHome); }

@@ -12,7 +12,9 @@
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
 #include "menus/HomeController.h"
+#include "menus/ListSongController.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelSelectScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuKit.h"
 #include "scenes/ModeSelectScene.h"
@@ -53,9 +55,12 @@ void registerScenes(engine::App& app) {
     registerHomeScene(app);
     registerGameScene(app);
     registerStageScene(app);
+    registerLevelSelectScene(app);
 }
 
 void installGame(engine::App&) {
+    // The game state reads the song list's built-in tables from here on.
+    ListSongController::installBuiltInTables();
     // A run that starts on "Main" directly still counts one launch.
     HomeController::MarkLaunchStart();
     registerFrameworkPrefabs(engine::Resources::current());

@@ -4,6 +4,7 @@
 //   assetgen art --out DIR --catalogue SongData.json [--art DIR] [--only CHARACTER]
 //   assetgen roundart --out DIR --art DIR
 //   assetgen promoart --out DIR --art DIR
+//   assetgen songlistart --out DIR --art DIR
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/SongListArt.h"
 #include "tools/assetgen/AudioFile.h"
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
@@ -181,6 +183,13 @@ int main(int argc, char** argv) {
         if (!RoundArt::writeAll(artDir, out, error)) return fail(error);
         std::printf("assetgen: round art in %.2f s\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return 0;
+    }
+    if (cmd == "songlistart") {
+        if (artDir.empty()) return fail("usage: assetgen songlistart --out DIR --art DIR");
+        std::string error;
+        if (!SongListArt::writeAll(artDir, out, error)) return fail(error);
+        std::printf("assetgen: song list art written\n");
         return 0;
     }
     return fail("usage: assetgen art --out DIR --catalogue FILE | assetgen song <id> --out DIR --catalogue FILE [--seconds S] | assetgen sfx --out DIR");

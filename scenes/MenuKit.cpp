@@ -87,8 +87,7 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     auto* b = face->gameObject()->addComponent<ui::Button>();
     if (onClick) b->onClick.subscribe(std::move(onClick));
     if (!label.empty() && (alwaysLabel || !face->sprite))
-        text(face->gameObject(), "Text", label, std::min(56.f, size.y * 0.42f), size, {0, 0},
-             face->sprite ? kCream : kInk);
+        text(face->gameObject(), "Text", label, std::min(56.f, size.y * 0.42f), size, {0, 0}, kInk);
     return b;
 }
 

@@ -58,7 +58,7 @@ engine::ui::Text* text(engine::GameObject* parent, const std::string& name, cons
                        engine::Vector2 box, engine::Vector2 position, engine::Color color = kCream,
                        bool bold = true);
 // A named button on a picture; the label is drawn only when the picture is missing (the art
-// carries its own label) or when `alwaysLabel` is set.
+// carries its own label) or when `alwaysLabel` is set (blank light art), in the dark ink.
 engine::ui::Button* button(engine::GameObject* parent, const std::string& name, const std::string& artPath,
                            engine::Vector2 size, engine::Vector2 position, const std::string& label,
                            std::function<void()> onClick, bool alwaysLabel = false);

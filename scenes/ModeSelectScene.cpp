@@ -78,38 +78,38 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     auto* week = root->addComponent<WeekSelect>();
     popup->weekSelect = week;
     Ref<WeekSelect> weekRef(week);
-    week->currentWeek = text(window, "WeekTitle", "", 54, {640, 100}, {0, kPanelSize.y / 2 - 66}, kInk);
+    week->currentWeek = text(window, "WeekTitle", "", 44, {520, 84}, {0, kPanelSize.y / 2 - 50}, kInk);
 
     for (int k = 0; k < kTrackSlots; ++k) {
         // The slot is its text; the frame (an outline with a disc, open in the middle) rides on
         // it, so both show and hide with the song.
-        ui::Text* name = text(window, "Track" + std::to_string(k), "", 44, {800, 130}, {0, 360 - k * 150.f}, kCream);
-        picture(name->gameObject(), "Frame", "art/menus/week/track", {800, 130}, {0, 0}, Color(0, 0, 0, 0));
+        ui::Text* name = text(window, "Track" + std::to_string(k), "", 42, {640, 110}, {40, 380 - k * 125.f}, kCream);
+        picture(name->gameObject(), "Frame", "art/menus/week/track", {800, 110}, {-40, 0}, Color(0, 0, 0, 0));
         week->listTracks.push_back(name);
     }
 
-    GameObject* scoreGo = child(window, "Highscore", {700, 70}, {0, -270});
-    text(scoreGo, "Text", "", 42, {700, 70}, {0, 0}, kGold);
+    GameObject* scoreGo = child(window, "Highscore", {520, 70}, {0, -170});
+    text(scoreGo, "Text", "", 42, {520, 70}, {0, 0}, kGold);
     week->highScore = scoreGo->addComponent<HighScore>();
 
     week->gPrevWeek = button(window, "BtnPrevWeek", "art/menus/common/arrowLeft", {150, 150},
-                             {-kPanelSize.x / 2 + 40, 150}, "<", call(weekRef, &WeekSelect::PrevWeek))
+                             {-360, -170}, "<", call(weekRef, &WeekSelect::PrevWeek))
                           ->gameObject();
     week->gNextWeek = button(window, "BtnNextWeek", "art/menus/common/arrowRight", {150, 150},
-                             {kPanelSize.x / 2 - 40, 150}, ">", call(weekRef, &WeekSelect::NextWeek))
+                             {360, -170}, ">", call(weekRef, &WeekSelect::NextWeek))
                           ->gameObject();
-    week->gStartGame = button(window, "BtnStartWeek", "art/menus/week/btnStart", {560, 170}, {0, -470}, "Bắt đầu",
+    week->gStartGame = button(window, "BtnStartWeek", "art/menus/week/btnStart", {560, 170}, {0, -420}, "Bắt đầu",
                               call(controller, &ModeSelectController::OnClickStartStoryMode))
                            ->gameObject();
 
-    ui::Image* lock = picture(window, "LockWeek", "art/menus/week/lock", {820, 330}, {0, -460},
+    ui::Image* lock = picture(window, "LockWeek", "art/menus/week/lock", {820, 330}, {0, -430},
                               Color(0, 0, 0, 0.45f));
     if (!lock->sprite) text(lock->gameObject(), "Text", "Tuần này chưa mở khoá", 44, {760, 80}, {0, 110}, kCream);
-    button(lock->gameObject(), "BtnTryWeek", "art/menus/week/btnTry", {520, 150}, {0, -60}, "Xem quảng cáo để thử",
+    button(lock->gameObject(), "BtnTryWeek", "art/menus/week/btnTry", {520, 150}, {0, -80}, "Chơi thử",
            call(controller, &ModeSelectController::OnClickTryWeekWithAds));
     week->gLockWeek = lock->gameObject();
 
-    button(window, "BtnBack", "art/menus/common/back", {130, 130}, {-kPanelSize.x / 2 + 80, kPanelSize.y / 2 - 66}, "<",
+    button(window, "BtnBack", "art/menus/common/back", {130, 130}, {-kPanelSize.x / 2 + 90, kPanelSize.y / 2 - 150}, "<",
            [popupRef] {
                if (popupRef) popupRef->Hide(false);
            });

@@ -50,7 +50,7 @@ Frame frame(const char* name, P*& popup, float messageY = 20) {
     // The panel swallows taps so they never reach the mask behind it.
     back->raycastTarget = true;
 
-    f.title = text(f.window, "Title", "", 50, {600, 90}, {0, kWindow.y / 2 - 52}, kInk);
+    f.title = text(f.window, "Title", "", 46, {600, 84}, {0, kWindow.y / 2 - 50}, kInk);
     f.message = text(f.window, "Message", "", 42, {740, 300}, {0, messageY}, kCream, false);
     f.message->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
 
@@ -66,7 +66,7 @@ ui::Button* popupButton(GameObject* window, const char* name, const char* artNam
 
 ui::Button* closeCross(GameObject* window) {
     return button(window, "BtnClose", "art/menus/popup/btnClose", {120, 120},
-                  {kWindow.x / 2 - 40, kWindow.y / 2 - 40}, "X", nullptr);
+                  {kWindow.x / 2 - 90, kWindow.y / 2 - 150}, "X", nullptr);
 }
 
 GameObject* container(GameObject* parent, const char* name, ui::Button* b) {

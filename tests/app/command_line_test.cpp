@@ -25,6 +25,11 @@ TEST(CommandLine, DefaultsAndEveryFlag) {
     EXPECT_EQ(all->seed, 42u);
     EXPECT_EQ(all->scene, "Main");
     EXPECT_EQ(all->remoteConfigFile, "rc.json");
+
+    EXPECT_EQ(none->road, "free");
+    auto story = CommandLine::parse({"--autoplay", "--road", "story"}, error);
+    ASSERT_TRUE(story) << error;
+    EXPECT_EQ(story->road, "story");
 }
 
 TEST(CommandLine, BadInputIsRefusedWithAReason) {
@@ -49,6 +54,8 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--data-dir", ""}, "non-empty"},
         {{"--scene"}, "missing value"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--road", "home"}, "--road needs free or story"},
+        {{"--road"}, "missing value"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

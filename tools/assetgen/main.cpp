@@ -5,6 +5,7 @@
 //   assetgen roundart --out DIR --art DIR
 //   assetgen promoart --out DIR --art DIR
 //   assetgen songlistart --out DIR --art DIR
+//   assetgen menuart --out DIR --art DIR
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Effects.h"
 #include "tools/assetgen/PromoArt.h"
+#include "tools/assetgen/MenuArt.h"
 #include "tools/assetgen/RoundArt.h"
 #include "tools/assetgen/SynthRenderer.h"
 #include "tools/assetgen/VoiceRenderer.h"
@@ -190,6 +192,12 @@ int main(int argc, char** argv) {
         std::string error;
         if (!SongListArt::writeAll(artDir, out, error)) return fail(error);
         std::printf("assetgen: song list art written\n");
+        return 0;
+    }
+    if (cmd == "menuart") {
+        if (artDir.empty()) return fail("usage: assetgen menuart --out DIR --art DIR");
+        std::string error;
+        if (!MenuArt::writeAll(artDir, out, error)) return fail(error);
         return 0;
     }
     return fail("usage: assetgen art --out DIR --catalogue FILE | assetgen song <id> --out DIR --catalogue FILE [--seconds S] | assetgen sfx --out DIR");

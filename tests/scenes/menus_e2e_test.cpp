@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/backend/headless/Screenshot.h"
+#include "engine/gfx/Image.h"
+#include "engine/io/Prefs.h"
+#include "engine/services/AdSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/AlphaLoading.h"
+#include "framework/AudioManager2.h"
+#include "framework/popup/MessagePopupWindows.h"
+#include "framework/popup/PopupWindowManager.h"
+#include "framework/scene/SceneControllerBase.h"
+#include "menus/WeekPopupWindow.h"
+#include "state/LevelController.h"
+#include "state/PlayCountPrefs.h"
+#include "scenes/MenuKit.h"
+#include "tests/scenes/RoundSceneTest.h"
+
+namespace {
+
+using engine::GameObject;
+
+// The whole game headless on the generated assets; menu buttons are pressed by touches at their
+// centres on screen, as a player's finger would.
+class MenusEndToEnd : public RoundSceneTest {
+protected:
+    void TearDown() override {
+        SceneControllerBase::sceneHistory().clear();
+        RoundSceneTest::TearDown();
+    }
+    GameObject* named(const std::string& name) {
+        for (auto& go : app().world().objects())
+            if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
+        return nullptr;
+    }
+    engine::Vector2 centre(GameObject* go) {
+        const auto c = static_cast<engine::RectTransform*>(go->transform())->worldCorners();
+        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    }
+    bool tap(const std::string& name) {
+        GameObject* go = named(name);
+        if (!go) return false;
+        const engine::Vector2 p = centre(go);
+        input().touch(0, engine::TouchPhase::Began, p.x, p.y);
+        step();
+        input().touch(0, engine::TouchPhase::Ended, p.x, p.y);
+        step();
+        return true;
+    }
+    std::string active() { return app().scenes().activeSceneName(); }
+    bool menuThemePlaying() {
+        AudioManager2* audio = AudioManager2::Instance();
+        engine::AudioSource* bgm = audio ? audio->bgmSource : nullptr;
+        return bgm && bgm->isPlaying() && bgm->clip() && bgm->clip()->name().find("menuTheme") != std::string::npos;
+    }
+    void openModeScreen() {
+        app().scenes().load("ModeSelect");
+        ASSERT_TRUE(runUntil([&] { return active() == "ModeSelect" && named("BtnStoryMode"); }, 5));
+        runFor(1.0);  // the scene overlay is down
+    }
+    WeekPopupWindow* weekPanel() { return engine::findObjectOfType<WeekPopupWindow>(true); }
+
+    static int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, engine::Color c) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color p = img.pixel(x, y);
+                if (std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 0.2f) ++n;
+            }
+        return n;
+    }
+    static int distinctColours(const engine::Image& img, int x0, int y0, int x1, int y1) {
+        std::vector<uint32_t> seen;
+        for (int y = y0; y < y1; y += 3)
+            for (int x = x0; x < x1; x += 3) {
+                const uint8_t* p = &img.rgba[static_cast<size_t>(4 * (y * img.width + x))];
+                const uint32_t key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+                if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+            }
+        return static_cast<int>(seen.size());
+    }
+    // BALLAD_SHOT_DIR keeps the pictures for a look.
+    std::optional<engine::Image> shot(const std::string& name) {
+        const char* keep = std::getenv("BALLAD_SHOT_DIR");
+        const std::string file = (keep ? std::string(keep) : dataDir().str()) + "/" + name + ".png";
+        if (!engine::Screenshot::save(file)) return std::nullopt;
+        return engine::loadPng(file);
+    }
+};
+
+// A later launch on the story road: title, mode screen, the highest unlocked week (week 1 of
+// three songs, the last week the game allows here), its songs played by the bot, then "Home"
+// and back on the mode screen with the overlay gone and the menu theme playing.
+TEST_F(MenusEndToEnd, StoryWeekPlaysThroughHomeBackToTheModeScreen) {
+    PlayCountPrefs::SetPlayGameCount(3);
+    engine::Prefs::current().setInt(LevelController::kWeekUnlockKey, 1);
+    GameConfig::maxWeekInGame = 1;
+    Autoplay* bot = addBot(true);
+    bot->road = Autoplay::Road::Story;
+    bot->sceneSteps = Autoplay::stepsFor(bot->road);
+
+    std::vector<std::string> scenes;
+    app().scenes().sceneLoaded.subscribe([&](const std::string& s) { scenes.push_back(s); });
+    // Every round's game state counts a launch (kept as the game has it); Home must count none.
+    int launchesAtHome = -1;
+    app().scenes().sceneLoaded.subscribe([&](const std::string& s) {
+        if (s == "Home") launchesAtHome = PlayCountPrefs::GetPlayGameCount();
+    });
+    app().scenes().load("Boot");
+    ASSERT_TRUE(runUntil([&] { return std::find(scenes.begin(), scenes.end(), "Home") != scenes.end(); }, 900))
+        << "the run never reached Home";
+    ASSERT_TRUE(runUntil([&] { return active() == "ModeSelect"; }, 10));
+    bot->playMenus = false;  // the road would start the week again
+    runFor(1.0);
+
+    ASSERT_EQ(bot->reports().size(), 3u);
+    const auto week = LevelController::ins->GetWeekSong(1);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bot->reports()[i].song, week[i]->id);
+        EXPECT_EQ(bot->reports()[i].misses, 0);
+        EXPECT_GT(bot->reports()[i].boxes, 20);
+    }
+    const std::vector<std::string> road = {"Boot", "Main", "ModeSelect", "Game", "Game", "Game", "Home", "ModeSelect"};
+    EXPECT_EQ(scenes, road);
+    EXPECT_EQ(AlphaLoading::existing(), nullptr) << "the overlay is gone";
+    EXPECT_TRUE(menuThemePlaying());
+    EXPECT_EQ(PlayCountPrefs::GetPlayGameCount(), launchesAtHome) << "Home counts no launch";
+}
+
+TEST_F(MenusEndToEnd, EscapeClosesTheOpenPopup) {
+    openModeScreen();
+    ASSERT_TRUE(tap("BtnStoryMode"));
+    runFor(0.6);
+    WeekPopupWindow* panel = weekPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsOpen);
+    EXPECT_TRUE(named("BtnStartWeek")) << "week 0 is open to everyone";
+
+    input().pressKey("escape");
+    step(2);
+    EXPECT_FALSE(panel->IsOpen);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(active(), "ModeSelect") << "Escape only closes popups";
+
+    // The back button and a tap beside the panel close it too.
+    for (const char* closer : {"BtnBack", "Mask"}) {
+        SCOPED_TRACE(closer);
+        ASSERT_TRUE(tap("BtnStoryMode"));
+        runFor(0.6);
+        ASSERT_TRUE(panel->IsOpen);
+        if (std::string(closer) == "Mask") {
+            input().touch(0, engine::TouchPhase::Began, 540, 1880);
+            step();
+            input().touch(0, engine::TouchPhase::Ended, 540, 1880);
+            step();
+        } else {
+            ASSERT_TRUE(tap(closer));
+        }
+        EXPECT_FALSE(panel->IsOpen);
+    }
+}
+
+TEST_F(MenusEndToEnd, FreePlayWithoutTheSongListStaysOnTheModeScreen) {
+    if (app().scenes().exists("LevelSelect")) GTEST_SKIP() << "the song list is built";
+    PlayCountPrefs::SetPlayGameCount(1);
+    openModeScreen();
+    ASSERT_TRUE(tap("BtnFreePlay"));
+    runFor(2.5);
+    EXPECT_EQ(active(), "ModeSelect");
+    EXPECT_EQ(AlphaLoading::existing(), nullptr);
+    ASSERT_TRUE(tap("BtnStoryMode")) << "the screen takes taps again";
+}
+
+TEST_F(MenusEndToEnd, HomeGoesStraightOnWithTheMusic) {
+    PlayCountPrefs::SetPlayGameCount(4);
+    AlphaLoading::Instance()->StartLoading();  // as the round leaves it
+    app().scenes().load("Home");
+    ASSERT_TRUE(runUntil([&] { return active() == "ModeSelect"; }, 2));
+    runFor(1.0);
+    EXPECT_EQ(AlphaLoading::existing(), nullptr);
+    EXPECT_TRUE(menuThemePlaying());
+    EXPECT_EQ(PlayCountPrefs::GetPlayGameCount(), 4);
+}
+
+// Screens as a player sees them: drawn, with their texts, every button big enough and on
+// screen.
+TEST_F(MenusEndToEnd, ModeScreenAndPopupScreenshots) {
+    openModeScreen();
+    auto mode = shot("modeSelect");
+    ASSERT_TRUE(mode);
+    EXPECT_GT(distinctColours(*mode, 0, 0, mode->width, mode->height), 40) << "not one colour";
+    // The cards' baked labels: cream letters in the free-play card.
+    const int cardTop = mode->height / 2 - 200 / 2 - 65, cardBottom = cardTop + 130;
+    EXPECT_GT(countNear(*mode, 100, cardTop, 440, cardBottom, menukit::kCream), 200);
+
+    for (const char* name : {"BtnFreePlay", "BtnStoryMode", "BtnPrevMode", "BtnNextMode"}) {
+        SCOPED_TRACE(name);
+        GameObject* b = named(name);
+        ASSERT_NE(b, nullptr);
+        const auto c = static_cast<engine::RectTransform*>(b->transform())->worldCorners();
+        EXPECT_GE(c[2].x - c[0].x, 120.f);
+        EXPECT_GE(c[2].y - c[0].y, 120.f);
+        EXPECT_GE(c[0].x, 0.f);
+        EXPECT_LE(c[2].x, 1080.f);
+        EXPECT_GE(c[0].y, 162.f) << "clear of the bottom banner";
+        EXPECT_LE(c[2].y, 1920.f);
+    }
+
+    // The week panel of a locked week: its own texts over the panel art.
+    engine::Prefs::current().setInt(LevelController::kWeekUnlockKey, 0);
+    LevelController::ins->currentWeek = 1;
+    ASSERT_TRUE(tap("BtnStoryMode"));
+    runFor(0.7);
+    EXPECT_TRUE(named("LockWeek"));
+    EXPECT_TRUE(named("BtnTryWeek"));
+    EXPECT_FALSE(named("BtnStartWeek"));
+    auto week = shot("weekPanel");
+    ASSERT_TRUE(week);
+    EXPECT_GT(countNear(*week, 40, 120, 500, 480, menukit::kCream), 300) << "track names drawn";
+
+    // A message popup over the screen: its frame, its title ribbon and its message.
+    weekPanel()->Hide(false);
+    auto* popups = engine::findObjectOfType<PopupWindowManager>();
+    ASSERT_NE(popups, nullptr);
+    auto* message = popups->Get<SimpleMessagePopupWindow>();
+    ASSERT_NE(message, nullptr);
+    message->Show("Thông báo", "Bài hát mới đã sẵn sàng!");
+    runFor(0.7);
+    auto popup = shot("popup");
+    ASSERT_TRUE(popup);
+    const int top = popup->height / 2 - 190, ribbonBottom = top + 30;
+    EXPECT_GT(countNear(*popup, 150, top, 390, ribbonBottom + 20, menukit::kInk), 60) << "title drawn";
+    EXPECT_GT(countNear(*popup, 60, popup->height / 2 - 60, 480, popup->height / 2 + 60, menukit::kCream), 200)
+        << "message drawn";
+    input().pressKey("escape");
+    step(2);
+    EXPECT_FALSE(message->IsOpen);
+}
+
+}  // namespace

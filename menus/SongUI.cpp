@@ -66,6 +66,10 @@ void SongUI::SetInfo(const std::string& indexText, const Song& rowSong, int star
     totalNumAdsToUnlock = adsTotal;
     refreshHighScore();
     nameForScripts();
+    // Rows show their song's disc too, when the scene has a disc table.
+    if (ui::Image* disc = avatar.get())
+        if (SongDiscAvatar* discs = SongDiscAvatar::ins.get(); discs && !discs->listAvatar.empty())
+            if (auto picture = discs->getAvatar(songID)) disc->sprite = picture;
     if (SwapCharacterSelect* swap = swapCharacterSelect.get()) swap->Init(rowSong);
 }
 
@@ -253,13 +257,16 @@ void SongUI::viewAdsToUnlock() {
     const int adsTotal = totalNumAdsToUnlock;
     RewardedAd::Show(
         [self, requested, adsTotal] {
-            if (SongUI* row = self.get()) row->onRewardedAdWatched(requested, adsTotal);
+            if (SongUI* row = self.get()) return row->onRewardedAdWatched(requested, adsTotal);
+            // The row went away during the video; the watched video still counts.
+            creditWatchedAd(requested, adsTotal);
+            Analytics::current().designEvent(std::string(kWatchAdsEvent) + requested);
         },
         [] {
             Log::info("No ads avaiable now");
             MenuToast::show(kNoAds);
         },
-        nullptr, this);
+        nullptr, nullptr);
 }
 
 void SongUI::unlockSong(const std::string& id) {
@@ -271,22 +278,32 @@ void SongUI::unlockSong(const std::string& id) {
     if (songID == id) setUnlockState(true, 0);
 }
 
-void SongUI::onRewardedAdWatched(const std::string& requestedId, int adsTotal) {
+int SongUI::creditWatchedAd(const std::string& id, int adsTotal) {
     GameStatic* gs = gameState("rewarded unlock");
-    if (!gs) return;
-    const int before = gs->getNumberAdsOfSong(requestedId);
-    gs->setNumberAdsOfSong(requestedId, before + 1);
+    if (!gs) return adsTotal;
+    const int before = gs->getNumberAdsOfSong(id);
+    gs->setNumberAdsOfSong(id, before + 1);
     const int left = adsTotal - before - 1;
-    if (left > 0) {
-        if (songID == requestedId) setUnlockState(false, left);
-    } else {
-        unlockSong(requestedId);
+    if (left <= 0) {
+        gs->setSongStatus(id, 1);
+        gs->setLastSongsUnlock(id);
+        gs->countTotalNumberSongUnlock();
         MenuToast::show(kUnlockSuccess);
     }
+    return left;
+}
+
+void SongUI::onRewardedAdWatched(const std::string& requestedId, int adsTotal) {
+    if (!GameStatic::ins) {
+        Log::warning("SongUI: no game state; the watched video for \"" + requestedId + "\" is not counted");
+        return;
+    }
+    const int left = creditWatchedAd(requestedId, adsTotal);
+    if (songID == requestedId) setUnlockState(left <= 0, left);
     // Every watched video grants one play of the song it was watched for.
     if (songID == requestedId) {
         startSelectedSong();
-    } else if (gs->getSongByID(requestedId)) {
+    } else if (GameStatic::ins->getSongByID(requestedId)) {
         Log::info("SongUI: the row moved on; starting \"" + requestedId + "\" as asked");
         startSong(requestedId, false);
     }

@@ -77,6 +77,10 @@ public:
     void onRewardedAdWatched(const std::string& requestedId, int adsTotal);
     void onRewardedAdWatched() { onRewardedAdWatched(songID, totalNumAdsToUnlock); }
 
+    // Counts one watched video for `id` in the game state and unlocks the song when it was the
+    // last one needed; answers the videos still to watch.
+    static int creditWatchedAd(const std::string& id, int adsTotal);
+
     // The wait, the interstitial gate and the load of "Game", run on a scene-lifetime owner.
     static engine::Routine waitThenStartGame();
     static void loadGameScene();

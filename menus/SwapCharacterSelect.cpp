@@ -65,9 +65,29 @@ void SwapCharacterSelect::SelectChar2() {
     const std::string requested = song.id;
     RewardedAd::Show(
         [self, requested] {
-            if (SwapCharacterSelect* s = self.get()) s->OnChar2AdsRewarded(requested);
+            if (SwapCharacterSelect* s = self.get()) return s->OnChar2AdsRewarded(requested);
+            // The row went away during the video; the watched video still unlocks.
+            Song watched;
+            watched.id = requested;
+            watched.UnlockChar2();
         },
-        [] { MenuToast::show(kNoAdsToast); }, [] { MenuToast::show(kSkipToast); }, this);
+        [self] {
+            if (SwapCharacterSelect* s = self.get()) s->OnChar2AdsFailed();
+        },
+        [self] {
+            if (SwapCharacterSelect* s = self.get()) s->OnChar2AdsSkipped();
+        },
+        nullptr);
+}
+
+void SwapCharacterSelect::OnChar2AdsFailed() {
+    SelectChar1();
+    MenuToast::show(kNoAdsToast);
+}
+
+void SwapCharacterSelect::OnChar2AdsSkipped() {
+    SelectChar1();
+    MenuToast::show(kSkipToast);
 }
 
 void SwapCharacterSelect::OnChar2AdsRewarded(const std::string& requestedId) {

@@ -38,4 +38,7 @@ public:
     // song by now, and then only the stored unlock changes.
     void OnChar2AdsRewarded(const std::string& requestedId);
     void OnChar2AdsRewarded() { OnChar2AdsRewarded(song.id); }
+    // The other two answers: character 1 stays selected, a toast says why.
+    void OnChar2AdsFailed();
+    void OnChar2AdsSkipped();
 };

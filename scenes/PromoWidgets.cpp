@@ -29,10 +29,7 @@ constexpr int kLocalPromotions = 3;
 
 // A full-screen rect whose bottom edge the banner area moves; what hangs from its bottom rides
 // above the network banner.
-GameObject* liftedLayer(GameObject* canvas) {
-    GameObject* lift = fullScreen(canvas, "BannerLift");
-    return lift;
-}
+GameObject* liftedLayer(GameObject* canvas) { return fullScreen(canvas, "BannerLift"); }
 
 GameObject* bottomRow(GameObject* lift) {
     GameObject* row = child(lift, "PromoRow", {0, kRowHeight}, {0, kRowGap + kRowHeight / 2});
@@ -76,7 +73,7 @@ AdsModule* buildPanel(GameObject* canvas) {
     auto* picture = child(window, "Picture", {840, 504}, {0, 80})->addComponent<ui::Image>();
     picture->raycastTarget = false;
     module->imgAds = picture;
-    module->nameAds = text(window, "Name", "", 44, {840, 60}, {-0, -215}, kCream);
+    module->nameAds = text(window, "Name", "", 44, {840, 60}, {0, -215}, kCream);
     module->desAds = text(window, "Description", "", 34, {840, 50}, {0, -275}, kCream, false);
     button(window, "BtnDownload", "", {460, 130}, {0, -390}, "Tải ngay", [ref] {
         if (ref) ref->onClickDownload();
@@ -105,16 +102,15 @@ void PromoWidgets::build(GameObject* canvas) {
 
     GameObject* shareGo = child(row, "ShareScript", {0, 0}, {0, 0});
     Ref<ShareScript> share(shareGo->addComponent<ShareScript>());
-    ui::Button* shareButton = button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
+    button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
         if (share) share->Share();
     });
-    (void)shareButton;
 
     AdsModule* module = buildPanel(canvas);
     Ref<AdsModule> moduleRef(module);
-    button(row, "BtnMoreGames", "", kButtonSize, {-kButtonX, 0}, "Trò khác", [moduleRef] {
+    button(row, "BtnMoreGames", "art/promo/more", kButtonSize, {-kButtonX, 0}, "Trò khác", [moduleRef] {
         if (moduleRef) moduleRef->show();
-    }, true);
+    });
 
     // Last among the canvas's children, so the strip draws above the screen.
     GameObject* strip = child(canvas, "BannerArea", {0, 0}, {0, 0});

@@ -18,7 +18,8 @@ struct Item {
 };
 // Rendered at twice the drawing's size, so they stay sharp on the reference canvas.
 constexpr Item kItems[] = {{"local0", 1200, 720}, {"local1", 1200, 720}, {"local2", 1200, 720},
-                           {"share", 280, 280},   {"close", 240, 240},   {"slot", 1000, 240}};
+                           {"share", 280, 280},   {"more", 280, 280},    {"close", 240, 240},
+                           {"slot", 1000, 240}};
 }  // namespace
 
 bool PromoArt::writeAll(const std::string& artDir, const std::string& outDir, std::string& error) {

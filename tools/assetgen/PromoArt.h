@@ -3,7 +3,7 @@
 
 namespace assetgen {
 
-// Renders the promotional pictures, the share button and the panel's close button from
+// Renders the promotional pictures, the share and more-games buttons and the panel's close button from
 // assets/art/promo into art/promo/ as PNG, each at its drawing's own size.
 class PromoArt {
 public:

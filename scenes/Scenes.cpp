@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/AudioManager2.h"
 #include "framework/FrameworkPrefabs.h"
+#include "framework/input/BackKeyManager.h"
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
 #include "menus/ListSongController.h"
@@ -22,6 +23,7 @@
 #include "state/LevelController.h"
 #include "state/RemoteConfig.h"
 #include "state/SongData.h"
+#include "state/backend/GSRestAPI.h"
 
 // One catalogue for the run: the level controller outlives scenes and the game state of each
 // scene points at the same list.
@@ -74,6 +76,9 @@ void installGame(engine::App&) {
     auto* events = engine::GameObject::create("EventSystem");
     events->addComponent<engine::ui::EventSystem>();
     engine::dontDestroyOnLoad(events);
+    // The back key acts from the first frame; the backend client keeps itself across scenes.
+    BackKeyManager::Instance();
+    if (!GSRestAPI::Instance) engine::GameObject::create("GSRestAPI")->addComponent<GSRestAPI>();
     // The advertisement manager keeps itself across scenes once it exists.
     engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });

@@ -3,6 +3,7 @@
 //   assetgen sfx --out DIR
 //   assetgen art --out DIR --catalogue SongData.json [--art DIR] [--only CHARACTER]
 //   assetgen roundart --out DIR --art DIR
+//   assetgen promoart --out DIR --art DIR
 //   assetgen songlistart --out DIR --art DIR
 //   assetgen menuart --out DIR --art DIR
 //   assetgen melody --out DIR --catalogue SongData.json
@@ -21,6 +22,7 @@
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Effects.h"
+#include "tools/assetgen/PromoArt.h"
 #include "tools/assetgen/MenuArt.h"
 #include "tools/assetgen/MenuMelody.h"
 #include "tools/assetgen/StoreArt.h"
@@ -189,6 +191,12 @@ int main(int argc, char** argv) {
         if (!Art::writeAll(artDir, catalogue, out, only, error)) return fail(error);
         std::printf("assetgen: art in %.1f s\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return 0;
+    }
+    if (cmd == "promoart") {
+        if (artDir.empty()) return fail("usage: assetgen promoart --out DIR --art DIR");
+        std::string error;
+        if (!PromoArt::writeAll(artDir, out, error)) return fail(error);
         return 0;
     }
     if (cmd == "roundart") {

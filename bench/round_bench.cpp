@@ -27,6 +27,7 @@
 #include "state/GameConfig.h"
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchServices.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ struct Run {
         std::filesystem::remove_all(dir);
         GameConfig::restoreInitialValues();
         app = std::make_unique<engine::App>(engine::AppConfig{.headless = true});
-        engine::ServicesConfig services;
-        services.assetsDir = BALLAD_BUILD_DIR "/assets";
-        services.dataDir = dir;
-        services.memoryPrefs = true;
-        services.fakeAnalytics = true;
-        services.logToFile = false;
-        engine::installServices(*app, services);
+        engine::installServices(*app, benchServices(dir));
         engine::installAudio(*app, {});
         installGame(*app);
         registerScenes(*app);

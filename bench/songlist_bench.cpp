@@ -20,6 +20,7 @@
 #include "state/SongData.h"
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchServices.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ struct Run {
         std::filesystem::remove_all(dir);
         GameConfig::restoreInitialValues();
         app = std::make_unique<engine::App>(engine::AppConfig{.headless = true});
-        engine::ServicesConfig services;
-        services.assetsDir = BALLAD_BUILD_DIR "/assets";
-        services.dataDir = dir;
-        services.memoryPrefs = true;
-        services.fakeAnalytics = true;
-        services.logToFile = false;
-        engine::installServices(*app, services);
+        engine::installServices(*app, benchServices(dir));
         installGame(*app);
         registerScenes(*app);
         backend = std::make_unique<engine::HeadlessBackend>(*app);

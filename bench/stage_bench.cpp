@@ -18,6 +18,7 @@
 #include "round/stage/StageLoader.h"
 
 #include "bench/AllocationCount.h"
+#include "bench/BenchServices.h"
 
 namespace {
 
@@ -74,13 +75,7 @@ BENCHMARK(BM_BeatPulses200);
 
 void BM_BuildStage(benchmark::State& state) {
     engine::App app;
-    engine::ServicesConfig services;
-    services.assetsDir = BALLAD_BUILD_DIR "/assets";
-    services.dataDir = "/tmp/ballad-stage-bench";
-    services.memoryPrefs = true;
-    services.fakeAnalytics = true;
-    services.logToFile = false;
-    engine::installServices(app, services);
+    engine::installServices(app, benchServices("/tmp/ballad-stage-bench"));
     StageLoader::registerStages(engine::Resources::current());
     // The pictures are shared across builds, as they are across songs of a run.
     engine::destroy(engine::Resources::current().instantiate("maps/tutorial"));

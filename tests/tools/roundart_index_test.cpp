@@ -31,23 +31,7 @@ TEST(RoundArt, EveryIndexedPictureIsThereAtItsSizeAndDrawn) {
     ASSERT_GE(index["pictures"].size(), 70u);
     for (const auto& [name, pic] : index["pictures"].items()) {
         SCOPED_TRACE(name);
-        auto img = engine::loadPng((assetsDir() / (pic["path"].get<std::string>() + ".png")).string());
-        ASSERT_TRUE(img.has_value());
-        EXPECT_EQ(img->width, pic["width"].get<int>());
-        EXPECT_EQ(img->height, pic["height"].get<int>());
-        // Not blank: a fair share of visible pixels, and not one flat colour (the white spark,
-        // tinted at run time, varies in alpha only).
-        size_t visible = 0;
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i + 3 < img->rgba.size(); i += 4) {
-            if (img->rgba[i + 3] < 16) continue;
-            ++visible;
-            if (colours.size() < 8)
-                colours.insert(uint32_t(img->rgba[i]) << 24 | uint32_t(img->rgba[i + 1]) << 16 |
-                               uint32_t(img->rgba[i + 2]) << 8 | img->rgba[i + 3]);
-        }
-        EXPECT_GT(visible, img->rgba.size() / 4 / 20);
-        EXPECT_GE(colours.size(), 2u);
+        expectDrawnPicture(pic);
     }
 }
 

@@ -22,19 +22,7 @@ TEST(StoreArt, EveryIndexedPictureIsThereAtItsSizeAndDrawn) {
     for (const auto& [name, pic] : index.items()) {
         if (!pic.is_object()) continue;
         SCOPED_TRACE(name);
-        auto img = engine::loadPng((assetsDir() / (pic["path"].get<std::string>() + ".png")).string());
-        ASSERT_TRUE(img.has_value());
-        EXPECT_EQ(img->width, pic["width"].get<int>());
-        EXPECT_EQ(img->height, pic["height"].get<int>());
-        size_t visible = 0;
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i + 3 < img->rgba.size(); i += 4) {
-            if (img->rgba[i + 3] < 16) continue;
-            ++visible;
-            if (colours.size() < 8) colours.insert(uint32_t(img->rgba[i]) << 16 | uint32_t(img->rgba[i + 1]) << 8 | img->rgba[i + 2]);
-        }
-        EXPECT_GT(visible, img->rgba.size() / 4 / 20);
-        EXPECT_GE(colours.size(), 2u);
+        expectDrawnPicture(pic);
     }
 }
 

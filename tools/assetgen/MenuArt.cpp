@@ -40,24 +40,9 @@ bool readSources(const fs::path& dir, Sources& s, std::string& error) {
     return true;
 }
 
-void put(std::string& s, const std::string& key, const std::string& v) {
-    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + v.size())) s.replace(at, key.size(), v);
-}
-
 std::string num(double v) {
     const long r = std::lround(v);
     return std::to_string(r);
-}
-
-std::string xmlText(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
 }
 
 struct Ink {

@@ -62,22 +62,6 @@ std::string fmt(const char* f, double a, double b = 0, double c = 0) {
     return buf;
 }
 
-void put(std::string& s, const std::string& key, const std::string& v) {
-    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + v.size())) s.replace(at, key.size(), v);
-}
-
-// Text drawn into SVG must not break the markup.
-std::string xmlText(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
 // The drawings of one run, read once.
 struct Sources {
     std::string box, line, lineEnd, tap, tapLine, spark, countdown, panel, button, panelButton, pause, tutorial;

@@ -19,10 +19,6 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-void put(std::string& s, const std::string& key, const std::string& v) {
-    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + v.size())) s.replace(at, key.size(), v);
-}
-void put(std::string& s, const std::string& key, int v) { put(s, key, std::to_string(v)); }
 
 struct Ink {
     const char* top;

@@ -119,4 +119,20 @@ bool renderSvgsInParallel(const std::vector<SvgRender>& jobs, unsigned maxThread
     return true;
 }
 
+void put(std::string& svg, const std::string& key, const std::string& value) {
+    for (size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + value.size()))
+        svg.replace(at, key.size(), value);
+}
+
+std::string xmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace assetgen

@@ -32,6 +32,12 @@ private:
     std::string viewBox_;
 };
 
+// Fills a drawing's placeholder ("@W@") everywhere it stands.
+void put(std::string& svg, const std::string& key, const std::string& value);
+inline void put(std::string& svg, const std::string& key, int value) { put(svg, key, std::to_string(value)); }
+// Text drawn into SVG must not break the markup.
+std::string xmlText(const std::string& text);
+
 // Renders SVG text to a PNG with librsvg and cairo; false and `error` when it cannot.
 bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error);
 

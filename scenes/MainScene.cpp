@@ -23,6 +23,7 @@ namespace {
 
 const Color kBackdrop(0.09f, 0.07f, 0.16f);
 const Color kAccent(0.98f, 0.55f, 0.22f);
+const Color kInkText(0.169f, 0.114f, 0.180f);  // white would not read on the orange face
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -99,7 +100,7 @@ void buildMain() {
     play->addComponent<ui::Button>()->onClick.subscribe([target] {
         if (target) target->EnterGame();
     });
-    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0});
+    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0})->color = kInkText;
 }
 
 }  // namespace

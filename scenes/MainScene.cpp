@@ -86,21 +86,23 @@ void buildMain() {
         if (target) target->EnterGame();
     });
 
-    GameObject* logo = uiChild(root, "Logo", {900, 420}, {0, 380});
+    // The logo art is 480x260: kept in proportion.
+    GameObject* logo = uiChild(root, "Logo", {840, 455}, {0, 380});
     auto* logoImage = logo->addComponent<ui::Image>();
     logoImage->color = Color(0, 0, 0, 0);
     logoImage->raycastTarget = false;
     useArt(logoImage, "logo");
-    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {900, 420}, {0, 0});
+    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {840, 455}, {0, 0});
 
-    GameObject* play = uiChild(root, "PlayButton", {560, 170}, {0, -420});
+    // The art's own proportions (340x120), so its round ends stay round.
+    GameObject* play = uiChild(root, "PlayButton", {482, 170}, {0, -420});
     auto* playImage = play->addComponent<ui::Image>();
     playImage->color = kAccent;
     useArt(playImage, "playButton");
     play->addComponent<ui::Button>()->onClick.subscribe([target] {
         if (target) target->EnterGame();
     });
-    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0})->color = kInkText;
+    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {482, 170}, {0, 0})->color = kInkText;
 }
 
 }  // namespace
@@ -114,12 +116,12 @@ void buildBootScene() {
     bg->raycastTarget = false;
     useArt(bg, "boot");
 
-    GameObject* logo = uiChild(root, "Logo", {900, 420}, {0, 300});
+    GameObject* logo = uiChild(root, "Logo", {840, 455}, {0, 300});
     auto* logoImage = logo->addComponent<ui::Image>();
     logoImage->color = Color(0, 0, 0, 0);
     logoImage->raycastTarget = false;
     useArt(logoImage, "logo");
-    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {900, 420}, {0, 0});
+    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {840, 455}, {0, 0});
 
     // The bar grows rightwards from the frame's left edge.
     GameObject* frame = uiChild(root, "LoadingBar", {680, 70}, {0, -520});

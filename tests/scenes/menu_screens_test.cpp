@@ -14,6 +14,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/TextFit.h"
@@ -114,6 +115,18 @@ protected:
         }
     }
 
+    // Pictures keep their art's proportions: a stretched button or logo looks broken.
+    static void checkProportions(GameObject* root) {
+        for (auto* image : root->getComponentsInChildren<engine::ui::Image>(false)) {
+            if (!image->sprite) continue;
+            const Rect r = rectOf(image->gameObject());
+            if (r.width >= kScreenW - 1 && r.height >= kScreenH - 1) continue;  // a backdrop
+            const engine::Vector2 art = image->sprite->size();
+            const float ratio = (r.width / r.height) / (art.x / art.y);
+            EXPECT_NEAR(ratio, 1.f, 0.03f) << image->gameObject()->name() << " is stretched";
+        }
+    }
+
     static int distinctColours(const engine::Image& img, int x0, int y0, int x1, int y1) {
         std::set<uint32_t> seen;
         for (int y = y0; y < y1; y += 2)
@@ -125,6 +138,19 @@ protected:
     }
 };
 
+// The title: its play button big, on screen and above the banner, its pictures unstretched.
+TEST_F(MenuScreens, TheTitleFits) {
+    app().scenes().load("Main");
+    ASSERT_TRUE(runUntil([&] { return find("PlayButton") != nullptr; }, 5));
+    runFor(1.0);
+    GameObject* canvas = find("HomeCanvas");
+    ASSERT_NE(canvas, nullptr);
+    checkButtons({find("PlayButton")}, {0, 0, kScreenW, kScreenH});
+    checkProportions(canvas);
+    const engine::Image picture = shot("menuMain");
+    EXPECT_GT(distinctColours(picture, 0, 0, picture.width, picture.height), 40);
+}
+
 TEST_F(MenuScreens, TheModeScreenFitsAndItsCaptionReads) {
     openModeScreen();
     GameObject* canvas = find("ModeSelectCanvas");
@@ -133,6 +159,7 @@ TEST_F(MenuScreens, TheModeScreenFitsAndItsCaptionReads) {
     EXPECT_EQ(buttons.size(), 4u) << "the two cards and the picker's arrows";
     checkButtons(buttons, {0, 0, kScreenW, kScreenH});
     checkTexts(canvas);
+    checkProportions(canvas);
 
     // The difficulty sits between the arrows, clear of both.
     GameObject* badge = find("Mode_normal");
@@ -188,6 +215,7 @@ TEST_F(MenuScreens, EveryWeekPanelFitsOpenAndLocked) {
             EXPECT_EQ(find("LockWeek") != nullptr, unlocked < w);
             checkButtons(buttonsUnder(window), frame);
             checkTexts(window);
+            checkProportions(window);
             // The title stays one line on its ribbon.
             engine::ui::Text* title = week->currentWeek.get();
             EXPECT_LE(title->preferredWidth(), title->rectTransform()->rect().width) << title->text;
@@ -269,6 +297,7 @@ TEST_F(MenuScreens, PopupsKeepLongWordsAndTheirButtonsInTheirFrames) {
         EXPECT_TRUE(inside(frame, {0, kBanner, kScreenW, kScreenH - kBanner}));
         checkButtons(buttonsUnder(window), frame);
         checkTexts(window);
+        checkProportions(window);
         GameObject* message = find("Message", window);
         ASSERT_NE(message, nullptr);
         const std::string shown = message->getComponent<engine::ui::Text>()->text;

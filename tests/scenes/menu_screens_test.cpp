@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/TextFit.h"
+#include "framework/ToastManager.h"
 #include "framework/popup/CommonPopupWindow.h"
 #include "framework/popup/MessagePopupWindows.h"
 #include "framework/popup/PopupWindowManager.h"
@@ -186,6 +187,23 @@ TEST_F(MenuScreens, TheModeScreenFitsAndItsCaptionReads) {
         }
     EXPECT_GT(bright, 100) << "the caption's letters are drawn";
     EXPECT_GT(dark, 4 * bright) << "the plate lies behind them";
+}
+
+// A toast over the mode screen rises inside the screen and clear of the banner.
+TEST_F(MenuScreens, AToastStaysOnScreenAboveTheBanner) {
+    openModeScreen();
+    ToastManager* toasts = ToastManager::Instance();
+    ASSERT_NE(toasts, nullptr);
+    toasts->showToast("No ads! Please try again later!");
+    const Rect screen{0, kBanner, kScreenW, kScreenH - kBanner};
+    for (double at : {0.1, 1.2, 2.4}) {
+        SCOPED_TRACE(at);
+        runFor(at == 0.1 ? 0.1 : 1.1);
+        GameObject* toast = find("Toast");
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(inside(rectOf(toast), screen));
+        checkTexts(toast);
+    }
 }
 
 // Every week, open and locked: the panel's buttons in its frame, its texts in their boxes.

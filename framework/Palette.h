@@ -72,6 +72,9 @@ inline constexpr float kMenuPlateAlpha = 0.8f;
 inline constexpr Face kPopupOk{"#fff0b8", "#f6c453", kInk};
 inline constexpr Face kPopupCancel{"#efe6f5", "#c9b6d9", kInk};
 inline constexpr const char* kFallbackButton = "#fa8c38";  // a button face when its art is not built
+// A toast: white words on a see-through black plate, over whatever screen is below.
+inline constexpr const char* kToastPlate = "#000000";
+inline constexpr float kToastPlateAlpha = 0.75f;
 
 struct Rgb {
     int r, g, b;

@@ -54,3 +54,10 @@ TEST(PaletteContrast, TheMenuCaptionReadsOverTheStreet) {
             << behind;
     }
 }
+
+TEST(PaletteContrast, AToastReadsOverAWhiteScreen) {
+    const palette::Rgb plate = palette::rgb(palette::kToastPlate);
+    const float a = palette::kToastPlateAlpha;
+    auto mix = [a](int v) { return static_cast<int>(std::lround(a * v + (1 - a) * 255)); };
+    EXPECT_GE(contrast(palette::rgb(palette::kWhite), {mix(plate.r), mix(plate.g), mix(plate.b)}), 4.5);
+}

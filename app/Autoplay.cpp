@@ -10,10 +10,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/AlphaLoading.h"
+#include "engine/ui/RecyclingList.h"
+#include "menus/ListSongController.h"
+#include "menus/MainUI.h"
 #include "menus/WeekPopupWindow.h"
 #include "round/BoxBase.h"
 #include "round/hud/Dialog.h"
+#include "round/hud/RoundHudBuilder.h"
 #include "round/GameController.h"
+#include "state/GameStatic.h"
 #include "state/LevelController.h"
 
 namespace {
@@ -58,6 +63,36 @@ bool storyStep(Autoplay& bot) {
     return bot.tapNamed("BtnStartWeek");
 }
 
+// Free play: the unlocked song after the one played last (the first one on the way in), brought
+// into view, then its row's play button.
+bool songListStep(Autoplay& bot) {
+    if (MainUI* ui = engine::findObjectOfType<MainUI>(); ui && ui->isUnlockScreenShown())
+        return bot.tapNamed("BtnUnlockClose");
+    ListSongController* list = ListSongController::current();
+    GameStatic* state = GameStatic::ins.get();
+    engine::ui::RecyclingList* rows = list ? list->scroller.get() : nullptr;
+    if (!list || !state || !rows || rows->isJumping()) return false;
+    const std::string last = bot.chosenSong;
+    int lastRow = -1, first = -1, next = -1;
+    for (int i = 0; i < static_cast<int>(list->listSongs.size()); ++i) {
+        const Song& s = *list->listSongs[i];
+        if (s.id == last) lastRow = i;
+        if (i == list->noticeIndex || !state->isSongUnlock(s.id)) continue;
+        if (first < 0) first = i;
+        if (lastRow >= 0 && i > lastRow && next < 0) next = i;
+    }
+    const int target = next >= 0 ? next : first;
+    if (target < 0) return false;
+    const std::string button = "BtnPlay_" + list->listSongs[target]->id;
+    bot.chosenSong = list->listSongs[target]->id;
+    if (!Autoplay::onScreen(button)) {
+        // Scrolling is not the bot's test: the list is moved to the row at once.
+        rows->jumpToIndex(target);
+        return true;
+    }
+    return bot.tapNamed(button);
+}
+
 }  // namespace
 
 std::optional<Autoplay::Road> Autoplay::roadFromName(const std::string& name) {
@@ -72,8 +107,7 @@ std::map<std::string, Autoplay::SceneStep> Autoplay::stepsFor(Road road) {
         steps["ModeSelect"] = storyStep;
     } else {
         steps["ModeSelect"] = freePlayStep;
-        // The song list's step ("LevelSelect": play the first unlocked song, then the next)
-        // goes here, beside the mode screen's.
+        steps["LevelSelect"] = songListStep;
     }
     // "Home" needs no step: it goes on to the mode screen by itself.
     return steps;
@@ -235,6 +269,7 @@ void Autoplay::playMenusFrame() {
     if (menuTimer_ < kMenuTapInterval) return;
     if (engine::Input::current().fingerDown(kMenuFinger)) return;
     if (closeAdvertisement()) return;
+    if (leaveRoundNotChosen()) return;
     GameController* gc = round_.get();
     if (gc && gc->gameState == GameState::PLAYING) return;
     if (retryLostRound()) return;
@@ -271,6 +306,17 @@ bool Autoplay::closeAdvertisement() {
         return true;
     }
     return false;
+}
+
+bool Autoplay::leaveRoundNotChosen() {
+    GameController* gc = round_.get();
+    LevelController* run = LevelController::ins.get();
+    if (road != Road::Free || chosenSong.empty() || !gc || !run || run->gameMode != GameMode::FreePlay) return false;
+    if (loadingShown()) return false;
+    if (gc->songID == chosenSong) return false;
+    if (onScreen(RoundHudNames::kExit)) return tapNamed(RoundHudNames::kExit) && (menuTimer_ = 0, true);
+    if (gc->gameState != GameState::PLAYING) return false;
+    return tapNamed(RoundHudNames::kPause) && (menuTimer_ = 0, true);
 }
 
 bool Autoplay::retryLostRound() {

@@ -43,6 +43,9 @@ public:
     // The menu steps by scene name, filled for `road` when the bot starts; a scene without one
     // is waited out.
     std::map<std::string, SceneStep> sceneSteps;
+    // The free road's pick from the song list. When the round goes on by itself to the next
+    // song, the bot leaves it through the pause screen, back to the list for its next pick.
+    std::string chosenSong;
 
     static std::optional<Road> roadFromName(const std::string& name);
     // The steps of each road; the free road's list screen is filled in by its own builder.
@@ -79,6 +82,7 @@ private:
     void playMenusFrame();
     bool closeAdvertisement();
     bool retryLostRound();
+    bool leaveRoundNotChosen();
     void touch(int finger, engine::TouchPhase phase, engine::Vector2 screen);
     engine::Vector2 laneScreenPoint(GameController& gc, const BoxBase& box) const;
     void tapScreen(engine::Vector2 screen);

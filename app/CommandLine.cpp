@@ -113,6 +113,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.scriptFile = v;
+        } else if (flag == "--backend-url") {
+            if (!value(v)) return std::nullopt;
+            if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+                error = "--backend-url needs an http:// or https:// address, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.backendUrl = v;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseSeed(v, cl.seed)) {
@@ -141,6 +148,8 @@ std::string CommandLine::usage() {
            "  --song ID             play this song in free play, starting in the round\n"
            "  --difficulty LEVEL    easy, normal or hard (default normal)\n"
            "  --remote-config FILE  remote configuration values, a JSON object\n"
+           "  --backend-url URL     base address of the backend service, e.g. http://127.0.0.1:8080\n"
+           "                        (default: the service's HTTPS host)\n"
            "  --ads MODE            simulated advertisements: fill, nofill or fail\n"
            "                        (default: <data>/ads.json, else fill)\n"
            "  --autoplay            a bot plays every round; without --song it also walks the menus:\n"

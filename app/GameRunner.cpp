@@ -20,6 +20,7 @@
 #include "app/ScriptedInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/TestCard.h"
+#include "state/backend/BackendSettings.h"
 
 int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
@@ -64,6 +65,7 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
 
         engine::AdSettings::setFillOverride(engine::AdSettings::parseFill(cl->ads));
+        BackendSettings::setBaseUrlOverride(cl->backendUrl);
         engine::ServicesConfig services;
         services.dataDir = cl->dataDir;
         services.remoteConfigFile = cl->remoteConfigFile;

@@ -64,6 +64,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (w.size() != 3) return fail("a key line is '<seconds> key <name>'");
             for (char c : w[2]) e.key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             e.kind = Kind::Key;
+        } else if (kind == "type") {
+            const size_t at = line.find("type", line.find_first_not_of(" \t", line.find(w[0]) + w[0].size()));
+            std::string_view rest = line.substr(at + 4);
+            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+            if (rest.empty()) return fail("a type line is '<seconds> type <text>'");
+            e.name = std::string(rest);
+            e.kind = Kind::Type;
         } else if (kind == "tap") {
             if (w.size() != 3) return fail("a tap line is '<seconds> tap <name>'");
             e.name = std::string(w[2]);
@@ -78,7 +86,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             if (!number(w[3], e.x) || !number(w[4], e.y)) return fail("x and y must be numbers");
             e.kind = kind == "down" ? Kind::Down : kind == "move" ? Kind::Move : Kind::Up;
         } else {
-            return fail("unknown event '" + std::string(kind) + "' (down, move, up, key, tap or music)");
+            return fail("unknown event '" + std::string(kind) + "' (down, move, up, key, type, tap or music)");
         }
         last = e.time;
         script.events.push_back(std::move(e));

@@ -7,6 +7,8 @@
 // Timed input for end-to-end runs, one event a line:
 //   <seconds> down|move|up <finger> <x> <y>   a touch in screen units (1080x1920, origin bottom left)
 //   <seconds> key <name>                      a key press (down, then up on the next frame)
+//   <seconds> type <text>                     text typed into the focused text box (the rest of
+//                                             the line, UTF-8)
 //   <seconds> tap <name>                      a tap at the centre of the active object of that name
 //                                             that takes touches, waited for up to kTapWaitSeconds;
 //                                             the lines after it wait for it
@@ -15,14 +17,14 @@
 // Blank lines and lines starting with '#' are skipped; times never go back.
 class InputScript {
 public:
-    enum class Kind { Down, Move, Up, Key, Tap, Music };
+    enum class Kind { Down, Move, Up, Key, Tap, Music, Type };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;
         int finger = 0;
         float x = 0, y = 0;
         std::string key;   // Key: the key's name, lower case
-        std::string name;  // Tap: the object's name, as it stands
+        std::string name;  // Tap: the object's name, as it stands; Type: the text
     };
 
     static constexpr double kTapWaitSeconds = 30;

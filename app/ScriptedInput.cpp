@@ -108,6 +108,7 @@ void ScriptedInput::update() {
 // layer's queue stays short and every event is handled once, however many share an instant.
 // Events stay in script order; one that must wait holds back those after it.
 bool ScriptedInput::ready(const InputScript::Event& e, uint64_t frame) {
+    if (e.kind == InputScript::Kind::Type) return true;  // typed text is no key or finger
     uint64_t* next = nullptr;
     if (e.kind == InputScript::Kind::Key) {
         for (auto& [key, at] : keyFrames_)
@@ -140,6 +141,7 @@ void ScriptedInput::deliver(const InputScript::Event& e, double at) {
             input.push(InputEvent::touchEvent(e.finger, phase, {e.x, e.y}, at));
             break;
         }
+        case InputScript::Kind::Type: input.push(InputEvent::typed(e.name)); break;
         case InputScript::Kind::Tap:
         case InputScript::Kind::Music: break;
     }

@@ -6,12 +6,16 @@
 
 void HighScore::start() { RefreshInfo(id); }
 
-void HighScore::RefreshInfo(const std::string& key) {
+void HighScore::RefreshInfo(const std::string& key) { ShowScore(key, GameStatic::getHighScore(key)); }
+
+void HighScore::ShowScore(const std::string& key, int score) {
     id = key;
-    const int score = GameStatic::getHighScore(id);
-    if (auto* text = gameObject()->getComponentInChildren<engine::ui::Text>(true))
-        text->text = kPrefix + StringUtils::getNumberDot(score);
-    else
+    if (auto* text = gameObject()->getComponentInChildren<engine::ui::Text>(true)) {
+        // Written in place: a row refilled while scrolling keeps the text's buffer.
+        text->text.assign(kPrefix);
+        text->text.append(StringUtils::getNumberDot(score));
+    } else {
         engine::Log::warning("HighScore: \"" + gameObject()->name() + "\" has no text to show " + id);
+    }
     gameObject()->setActive(score > 0);
 }

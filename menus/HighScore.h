@@ -12,6 +12,8 @@ public:
     std::string id;
 
     void RefreshInfo(const std::string& id);
+    // The same with the score already read (a list that keeps its rows' values).
+    void ShowScore(const std::string& id, int score);
 
 protected:
     void start() override;

@@ -15,6 +15,7 @@
 #include "menus/WeekPopupWindow.h"
 #include "menus/WeekSelect.h"
 #include "scenes/MenuKit.h"
+#include "scenes/PromoWidgets.h"
 #include "scenes/Scenes.h"
 
 using namespace engine;
@@ -138,6 +139,7 @@ void buildModeSelect() {
     button(root, "BtnStoryMode", "art/menus/modeSelect/btnStory", {840, 260}, {0, -110}, "Cốt truyện",
            call(ref, &ModeSelectController::OnClickStoryMode));
     controller->selectMode = buildPicker(root, -520);
+    PromoWidgets::build(root);
 
     PopupWindowManager* popups = scene.popups;
     popups->popupWindowTemplateList.push_back({"WeekPopupWindow", [ref] { return buildWeekPanel(ref); }});

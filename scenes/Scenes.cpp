@@ -8,9 +8,12 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/AudioManager2.h"
 #include "framework/FrameworkPrefabs.h"
+#include "framework/input/BackKeyManager.h"
 #include "framework/TabHeader.h"
 #include "round/stage/StageLoader.h"
+#include "menus/ListSongController.h"
 #include "scenes/GameScene.h"
+#include "scenes/LevelSelectScene.h"
 #include "scenes/MainScene.h"
 #include "scenes/MenuKit.h"
 #include "scenes/ModeSelectScene.h"
@@ -20,6 +23,7 @@
 #include "state/LevelController.h"
 #include "state/RemoteConfig.h"
 #include "state/SongData.h"
+#include "state/backend/GSRestAPI.h"
 
 // One catalogue for the run: the level controller outlives scenes and the game state of each
 // scene points at the same list.
@@ -59,9 +63,12 @@ void registerScenes(engine::App& app) {
     registerHomeScene(app);
     registerGameScene(app);
     registerStageScene(app);
+    registerLevelSelectScene(app);
 }
 
 void installGame(engine::App&) {
+    // The game state reads the song list's built-in tables from here on.
+    ListSongController::installBuiltInTables();
     registerFrameworkPrefabs(engine::Resources::current());
     menukit::registerPopupPrefabs();
     StageLoader::registerStages(engine::Resources::current());
@@ -69,6 +76,9 @@ void installGame(engine::App&) {
     auto* events = engine::GameObject::create("EventSystem");
     events->addComponent<engine::ui::EventSystem>();
     engine::dontDestroyOnLoad(events);
+    // The back key acts from the first frame; the backend client keeps itself across scenes.
+    BackKeyManager::Instance();
+    if (!GSRestAPI::Instance) engine::GameObject::create("GSRestAPI")->addComponent<GSRestAPI>();
     // The advertisement manager keeps itself across scenes once it exists.
     engine::GameObject::create("AdsManager")->addComponent<AdsManager>();
     TabHeader::setMainColorSource([] { return GameConfig::mainColor; });

@@ -41,7 +41,8 @@ std::string setting(const char* envName, const char* builtIn, const char* extra)
 std::string GameConfig::storeHost() { return setting("BALLAD_STORE_HOST", BALLAD_STORE_HOST, ".-:"); }
 std::string GameConfig::developerId() { return setting("BALLAD_DEVELOPER_ID", BALLAD_DEVELOPER_ID, ".-_+%"); }
 
-// The first id of BuiltInSongLists::listSongIds, written out: that table lives in another file,
+// The first id of the song list's built-in table (ListSongController::listSongIds), written out:
+// that table lives in the menus, above this layer, and in another file
 // whose statics may not be built yet when these are.
 std::string GameConfig::defaultLastSongId = "gio-som_pho-dem-mua";
 std::string GameConfig::storeLink =

@@ -47,11 +47,15 @@ std::string Song::char2Key(const std::string& songId) { return "IsUnlockChar2" +
 
 bool Song::IsChar2Unlocked() const {
     if (engine::Prefs::current().getInt(char2Key(id), 0) > 0) return true;
-    const auto& ids = BuiltInSongLists::defaultUnlockSongIds;
+    const auto ids = BuiltInSongLists::installed().defaultUnlockSongIds;
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void Song::UnlockChar2() const { engine::Prefs::current().setInt(char2Key(id), 1); }
+// Saved at once: an abrupt end right after the rewarded video must not lose the unlock.
+void Song::UnlockChar2() const {
+    engine::Prefs::current().setInt(char2Key(id), 1);
+    engine::Prefs::current().save();
+}
 
 void Song::UpdateUnicodeNames() {
     singerUnicode = StringUtils::ConvertStringToUnUnicode(singer);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,6 +17,12 @@ public:
 
     const std::string& name() const { return name_; }
     virtual void setName(std::string name) { name_ = std::move(name); }
+    // The name `first` + `second`, written in place: a name that fits the old one's buffer costs
+    // no allocation (rows renamed as they scroll).
+    void assignName(std::string_view first, std::string_view second = {}) {
+        name_.assign(first);
+        name_.append(second);
+    }
     uint64_t instanceId() const { return id_; }
 
     // True once destroy() was asked for; the object still exists until the frame ends.

@@ -191,10 +191,12 @@ HttpResponse Http::Impl::perform(CURL* curl, const HttpRequest& request) {
         response.error = curl_easy_strerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
+        response.complete = true;
         response.body = std::move(transfer.body);  // servers explain errors in the body
         return response;
     } else {
         response.ok = true;
+        response.complete = true;
         response.body = std::move(transfer.body);
         return response;
     }

@@ -19,6 +19,7 @@ struct HttpRequest {
 
 struct HttpResponse {
     bool ok = false;     // transport succeeded AND status is 2xx
+    bool complete = false;  // a whole reply arrived (any status); false when cut, too long or none
     long status = 0;     // 0 when no reply arrived
     std::string body;
     std::string error;   // transport error text, host names redacted

@@ -11,6 +11,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/DebugConsole.h"
 #include "engine/services/Platform.h"
+#include "engine/services/ShareSheet.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ void installServices(App& app, const ServicesConfig& config) {
     auto platform = std::make_shared<Platform>();
     platform->headless = app.config().headless;
     app.setService<Platform>(platform);
+    app.setService<ShareSheet>(std::make_shared<ShareSheet>());
+    app.setService<StoragePermission>(std::make_shared<StoragePermission>());
 
     Log::info("services ready; data folder " + paths->dataDir());
 }

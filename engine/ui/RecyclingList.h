@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 class GameObject;
@@ -16,9 +16,12 @@ namespace engine::ui {
 
 class ScrollRect;
 
-// A scroll list of many rows of one size that keeps only the rows in view alive: rows leaving
-// the view are parked and handed to the indices coming into it, and bindRow fills each row for
-// its index. Sits beside (or points at) a ScrollRect whose content it sizes.
+// A scroll list of many rows that keeps only the rows in view alive: rows leaving the view are
+// parked and handed to the indices coming into it, and bindRow fills each row for its index.
+// Sits beside (or points at) a ScrollRect whose content it sizes.
+// Rows may differ in size (rowSize) and in kind (rowKind): a parked row is reused only for a row
+// of its own kind, made by kindFactory. Jumps clamp to the list; an empty list ignores them.
+// Once the rows in view exist, scrolling allocates nothing.
 class RecyclingList : public Component {
 public:
     using RowFactory = std::function<GameObject*()>;
@@ -31,13 +34,22 @@ public:
     float rowHeight = 100.f;  // vertical lists
     float rowWidth = 100.f;   // horizontal lists
     float spacing = 0.f;
+    // Optional per-row size and kind; empty: every row is rowHeight (rowWidth) and of kind 0.
+    std::function<float(int index)> rowSize;
+    std::function<int(int index)> rowKind;
+    // Makes a row of a kind; empty: rowFactory for every kind.
+    std::function<GameObject*(int kind)> kindFactory;
 
     int itemCount() const { return count_; }
     void setItemCount(int count);
-    // Rebinds every row in view (the data behind the indices changed).
+    // Sizes may have changed and the data behind the indices did: lays out and rebinds the rows
+    // in view.
     void reloadData();
-    // Scrolls so that the row sits at the start of the view (clamped to the ends).
+    // Scrolls so that the row sits at the start of the view (clamped to the ends), at once or
+    // over `duration` seconds of scaled time. A drag stops a running jump.
     void jumpToIndex(int index);
+    void jumpToIndex(int index, float duration, Ease ease);
+    bool isJumping() const { return jumpDuration_ > 0; }
     // Brings the rows in line with the scroll position now (lateUpdate does it every frame).
     void refresh();
 
@@ -48,6 +60,8 @@ public:
     int rowsCreated() const { return created_; }
     // Scrolled distance from the start of the list.
     float scrollOffset() const;
+    // Distance from the list's start to the start of the row.
+    float rowOffset(int index) const;
 
 protected:
     void start() override;
@@ -55,23 +69,39 @@ protected:
     void onDestroy() override;
 
 private:
+    struct Slot {
+        int index = 0;
+        int kind = 0;
+        Ref<GameObject> row;
+    };
+
     ScrollRect* scroller() const;
     RectTransform* contentRect() const;
-    float stride() const { return (vertical ? rowHeight : rowWidth) + spacing; }
+    float sizeOf(int index) const;
+    int kindOf(int index) const { return rowKind ? rowKind(index) : 0; }
     float viewLength() const;
     float totalLength() const;
     void layoutContent();
-    void park(int index);
-    GameObject* takeRow();
+    void setOffset(float offset);
+    float clampedOffsetOf(int index) const;
+    void parkAt(size_t slot);
+    GameObject* takeRow(int kind);
     void place(GameObject* row, int index);
+    int indexAt(float offset) const;
+    bool isActive(int index) const;
+    void stepJump();
 
     int count_ = 0;
     int created_ = 0;
     bool factoryFailed_ = false;
-    std::map<int, Ref<GameObject>> active_;
-    std::vector<Ref<GameObject>> parked_;
+    // offsets_[i] is where row i starts; offsets_[count_] is the end (only with rowSize).
+    std::vector<float> offsets_;
+    std::vector<Slot> active_;
+    std::vector<Slot> parked_;
     int token_ = 0;
     Ref<ScrollRect> subscribed_;
+    float jumpFrom_ = 0, jumpTo_ = 0, jumpElapsed_ = 0, jumpDuration_ = 0;
+    Ease jumpEase_ = Ease::Linear;
 };
 
 }  // namespace engine::ui

@@ -11,6 +11,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/text/Unicode.h"
+#include "menus/ListSongController.h"
 #include "state/BuiltInSongLists.h"
 #include "state/GameConfig.h"
 #include "state/SongData.h"
@@ -67,8 +68,9 @@ TEST_F(ShippedCatalogue, OrderedByWeekFromTutorial) {
 }
 
 TEST_F(ShippedCatalogue, BuiltInTablesMatchCatalogue) {
+    ListSongController::installBuiltInTables();
     std::set<std::string_view> builtIn;
-    for (std::string_view id : BuiltInSongLists::listSongIds) {
+    for (std::string_view id : ListSongController::listSongIds) {
         EXPECT_TRUE(builtIn.insert(id).second) << "duplicate " << id;
         EXPECT_NE(data.find(id), nullptr) << id << " not in the catalogue";
         const size_t us = id.find('_');
@@ -77,13 +79,13 @@ TEST_F(ShippedCatalogue, BuiltInTablesMatchCatalogue) {
         EXPECT_TRUE(isIdPart(id.substr(0, us))) << id;
         EXPECT_TRUE(isIdPart(id.substr(us + 1))) << id;
     }
-    for (std::string_view id : BuiltInSongLists::listNewsSongIds)
+    for (std::string_view id : ListSongController::listNewsSongIds)
         EXPECT_TRUE(builtIn.count(id)) << id << " is not a built-in song";
-    EXPECT_EQ(std::set<std::string_view>(BuiltInSongLists::listNewsSongIds.begin(),
-                                         BuiltInSongLists::listNewsSongIds.end())
+    EXPECT_EQ(std::set<std::string_view>(ListSongController::listNewsSongIds.begin(),
+                                         ListSongController::listNewsSongIds.end())
                   .size(),
-              BuiltInSongLists::listNewsSongIds.size());
-    EXPECT_EQ(GameConfig::defaultLastSongId, BuiltInSongLists::listSongIds.front());
+              ListSongController::listNewsSongIds.size());
+    EXPECT_EQ(GameConfig::defaultLastSongId, ListSongController::listSongIds.front());
     // Every catalogue song other than the tutorial is a built-in one.
     for (const Song& s : data.listSong) {
         if (s.id != "tutorial") {
@@ -93,10 +95,13 @@ TEST_F(ShippedCatalogue, BuiltInTablesMatchCatalogue) {
 }
 
 TEST(BuiltInSongLists, CaseInsensitiveMembership) {
+    // The game state reads the song list's own tables once the list has installed them.
+    ListSongController::installBuiltInTables();
+    EXPECT_EQ(BuiltInSongLists::installed().listSongIds.data(), ListSongController::listSongIds.data());
     EXPECT_TRUE(BuiltInSongLists::isDefaultUnlocked("tutorial"));
     EXPECT_TRUE(BuiltInSongLists::isDefaultUnlocked("TuToRiAl"));
     EXPECT_FALSE(BuiltInSongLists::isDefaultUnlocked("tutorial2"));
-    const std::string first(BuiltInSongLists::listSongIds.front());
+    const std::string first(ListSongController::listSongIds.front());
     EXPECT_TRUE(BuiltInSongLists::isBuiltInSong(first));
     EXPECT_TRUE(BuiltInSongLists::isBuiltInSong(engine::unicode::toUpper(first)));
     EXPECT_FALSE(BuiltInSongLists::isBuiltInSong(""));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
+#include "menus/ListSongController.h"
 #include "state/Song.h"
 #include "state/SongData.h"
 
@@ -110,6 +111,7 @@ TEST_F(SongTest, SecondCharacterUnlock) {
         bool unlockedFromStart;
     };
     const Case cases[] = {{"tutorial", true}, {"zizaruz", true}, {"Tutorial", false}, {"abc", false}};
+    ListSongController::installBuiltInTables();
     for (const auto& c : cases) {
         Song s(c.id, "", "n", "s", false, false, true, true);
         EXPECT_EQ(s.IsChar2Unlocked(), c.unlockedFromStart) << c.id;

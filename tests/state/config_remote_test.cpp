@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/Analytics.h"
+#include "menus/ListSongController.h"
 #include "state/BuiltInSongLists.h"
 #include "state/GameConfig.h"
 #include "state/RemoteConfig.h"
@@ -209,7 +210,7 @@ TEST_F(RemoteConfigTest, EditorOverrideOnlyInEditorMode) {
 }
 
 TEST(GameConfigTest, LinksAndBuiltInIds) {
-    EXPECT_EQ(GameConfig::defaultLastSongId, BuiltInSongLists::listSongIds.at(0));
+    EXPECT_EQ(GameConfig::defaultLastSongId, ListSongController::listSongIds.at(0));
     EXPECT_EQ(GameConfig::shareText, "Come play this piano game : Perfect");
     const std::string host = GameConfig::storeHost();
     EXPECT_EQ(GameConfig::storeLink, "https://" + host + "/store/apps/details?id=com.lumora.balladlane");

@@ -12,6 +12,7 @@
 #include "engine/services/DebugConsole.h"
 #include "framework/LoadingPort.h"
 #include "tests/state/SongFixtures.h"
+#include "menus/ListSongController.h"
 #include "state/BuiltInSongLists.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -42,6 +43,7 @@ struct RecordingMenu : MenuPort {
 class GameStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ListSongController::installBuiltInTables();
         GameConfig::restoreInitialValues();
         app.setService(std::make_shared<engine::Prefs>(""));
         app.setService(std::make_shared<engine::DebugConsole>());
@@ -134,7 +136,7 @@ TEST_F(GameStateTest, MissingKeysReadAsDefaultsAndFlagsTestTheirValue) {
     EXPECT_EQ(gs->GetSongDataVersion(), 5);
     EXPECT_EQ(gs->getListSongVersion(), 5);
     EXPECT_EQ(gs->getNumberSongClient(), 40);
-    EXPECT_EQ(gs->getLastSongID(), std::string(BuiltInSongLists::listSongIds.front()));
+    EXPECT_EQ(gs->getLastSongID(), std::string(ListSongController::listSongIds.front()));
     EXPECT_TRUE(gs->getListLastSongsUnlock().empty());
     EXPECT_EQ(GameStatic::getOneSignalPlayerID(), "");
     EXPECT_FALSE(GameStatic::canContinue());
@@ -328,7 +330,7 @@ TEST_F(GameStateTest, BadStoredTextsAndOverflowsAreHandled) {
 
 TEST_F(GameStateTest, SongDataPresence) {
     GameStatic* gs = make(nullptr);
-    std::string builtIn(BuiltInSongLists::listSongIds.front());
+    std::string builtIn(ListSongController::listSongIds.front());
     for (auto& c : builtIn) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_TRUE(gs->hasSongData(builtIn));  // any letter case, no file needed
 

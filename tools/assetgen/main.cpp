@@ -3,7 +3,11 @@
 //   assetgen sfx --out DIR
 //   assetgen art --out DIR --catalogue SongData.json [--art DIR] [--only CHARACTER]
 //   assetgen roundart --out DIR --art DIR
+//   assetgen promoart --out DIR --art DIR
+//   assetgen songlistart --out DIR --art DIR
 //   assetgen menuart --out DIR --art DIR
+//   assetgen melody --out DIR --catalogue SongData.json
+//   assetgen storeart --out DIR --art DIR
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,11 +17,15 @@
 #include <vector>
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/SongListArt.h"
 #include "tools/assetgen/AudioFile.h"
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Effects.h"
+#include "tools/assetgen/PromoArt.h"
 #include "tools/assetgen/MenuArt.h"
+#include "tools/assetgen/MenuMelody.h"
+#include "tools/assetgen/StoreArt.h"
 #include "tools/assetgen/RoundArt.h"
 #include "tools/assetgen/SynthRenderer.h"
 #include "tools/assetgen/VoiceRenderer.h"
@@ -185,6 +193,12 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         return 0;
     }
+    if (cmd == "promoart") {
+        if (artDir.empty()) return fail("usage: assetgen promoart --out DIR --art DIR");
+        std::string error;
+        if (!PromoArt::writeAll(artDir, out, error)) return fail(error);
+        return 0;
+    }
     if (cmd == "roundart") {
         if (artDir.empty()) return fail("usage: assetgen roundart --out DIR --art DIR");
         auto t0 = std::chrono::steady_clock::now();
@@ -194,10 +208,31 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         return 0;
     }
+    if (cmd == "songlistart") {
+        if (artDir.empty()) return fail("usage: assetgen songlistart --out DIR --art DIR");
+        std::string error;
+        if (!SongListArt::writeAll(artDir, out, error)) return fail(error);
+        std::printf("assetgen: song list art written\n");
+        return 0;
+    }
     if (cmd == "menuart") {
         if (artDir.empty()) return fail("usage: assetgen menuart --out DIR --art DIR");
         std::string error;
         if (!MenuArt::writeAll(artDir, out, error)) return fail(error);
+        return 0;
+    }
+    if (cmd == "melody") {
+        if (catalogue.empty()) return fail("usage: assetgen melody --out DIR --catalogue FILE");
+        std::string error;
+        Entry entry = findSong(catalogue, MenuMelody::kSongId, error);
+        if (!entry.found) return fail(error);
+        if (!MenuMelody::write(out, entry.songName, error)) return fail(error);
+        return 0;
+    }
+    if (cmd == "storeart") {
+        if (artDir.empty()) return fail("usage: assetgen storeart --out DIR --art DIR");
+        std::string error;
+        if (!StoreArt::writeAll(artDir, out, error)) return fail(error);
         return 0;
     }
     return fail("usage: assetgen art --out DIR --catalogue FILE | assetgen song <id> --out DIR --catalogue FILE [--seconds S] | assetgen sfx --out DIR");

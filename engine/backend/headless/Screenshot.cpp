@@ -7,24 +7,30 @@
 
 namespace engine {
 
-bool Screenshot::save(const std::string& path) {
-    if (path.empty()) {
-        Log::error("screenshot: no file name");
-        return false;
-    }
+std::optional<Image> Screenshot::capture() {
     auto renderer = Renderer::createSoftware(kWidth, kHeight);
     if (!renderer) {
         Log::error("screenshot: no software renderer");
-        return false;
+        return std::nullopt;
     }
     ui::FrameRenderer::useDefaultFonts(*renderer);
     ui::FrameRenderer::draw(*renderer);
     Image picture = renderer->capture();
     if (picture.empty()) {
         Log::error("screenshot: nothing captured");
+        return std::nullopt;
+    }
+    return picture;
+}
+
+bool Screenshot::save(const std::string& path) {
+    if (path.empty()) {
+        Log::error("screenshot: no file name");
         return false;
     }
-    if (!savePng(picture, path)) {
+    std::optional<Image> picture = capture();
+    if (!picture) return false;
+    if (!savePng(*picture, path)) {
         Log::error("screenshot: cannot write " + path);
         return false;
     }

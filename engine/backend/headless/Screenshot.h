@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "engine/gfx/Image.h"
 
 namespace engine {
 
@@ -10,6 +13,8 @@ public:
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
     static bool save(const std::string& path);
+    // The same frame in memory; none (logged) when it cannot be drawn.
+    static std::optional<Image> capture();
 };
 
 }  // namespace engine

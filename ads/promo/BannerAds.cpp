@@ -1,0 +1,68 @@
+#include "ads/promo/BannerAds.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "state/GameConfig.h"
+#include "state/ImageDownloader.h"
+#include "state/backend/GSHelper.h"
+
+namespace {
+bool isWebLink(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+}  // namespace
+
+void BannerAds::start() {
+    if (!isLoadFromServer || GameConfig::isShowPromoBanners <= 0) return;
+    gameId = std::string(GameConfig::kApplicationId) + ".Android";
+    if (!isRequested) {
+        // The list is the run's, not this slot's: it is kept even when this slot is gone.
+        GSHelper::Instance()->RQGetAdsData(gameId, id, [](std::optional<BannerDataList> reply) {
+            if (reply && reply->hasList) bannerDataList = reply->list;
+        });
+    }
+    isRequested = true;
+}
+
+void BannerAds::update() {
+    if (isDataSet || !bannerDataList) return;
+    isDataSet = true;
+    if (bannerDataList->empty()) return;
+    for (const BannerData& entry : *bannerDataList) {
+        if (entry.gameId == gameId && entry.adsId == id) {
+            if (gShow) gShow->setActive(true);
+            SetData(entry);
+            return;
+        }
+    }
+    if (gShow) gShow->setActive(false);
+}
+
+void BannerAds::SetData(const BannerData& entry) {
+    url = entry.url;
+    if (!entry.imageUrl.empty()) {
+        if (!engine::Paths::isSafeFileName(id)) {
+            engine::Log::warning("BannerAds: the slot id is not a file name; no picture");
+        } else {
+            engine::Ref<BannerAds> self(this);
+            std::string file = id;
+            ImageDownloader::download(entry.imageUrl, file, "image", [self, file](bool ok) {
+                BannerAds* slot = self.get();
+                if (!ok || !slot || !slot->image) return;
+                if (auto sprite = ImageDownloader::loadSprite(file)) {
+                    slot->image->sprite = sprite;
+                    slot->image->color = engine::Color::white();
+                }
+            }, false);
+        }
+    }
+    if (text) text->text = entry.text;
+}
+
+void BannerAds::OnClick() {
+    if (!url.empty() && isWebLink(url)) engine::Platform::current().openUrl(url);
+    else engine::Log::warning("BannerAds: not a web link; nothing opened");
+    engine::Analytics::current().designEvent("BannerAds:Click-" + id);
+}

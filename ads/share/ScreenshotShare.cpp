@@ -1,0 +1,137 @@
+#include "ads/share/ScreenshotShare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/headless/Screenshot.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "engine/services/ShareSheet.h"
+#include "engine/ui/RectTransform.h"
+
+using engine::Image;
+using engine::Log;
+
+namespace {
+
+// The reference layout a UI element's local position is read in.
+constexpr float kLayoutWidth = 1080.f;
+constexpr float kLayoutHeight = 1920.f;
+
+std::function<std::optional<Image>()>& captureSource() {
+    static std::function<std::optional<Image>()> source;
+    return source;
+}
+
+std::optional<Image> captureFrame() {
+    if (captureSource()) return captureSource()();
+    return engine::Screenshot::capture();
+}
+
+Image crop(const Image& whole, engine::Rect r) {
+    int x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, whole.width);
+    int w = std::clamp(static_cast<int>(std::floor(r.width)), 0, whole.width - x0);
+    int yBottom = std::clamp(static_cast<int>(std::floor(r.y)), 0, whole.height);
+    int h = std::clamp(static_cast<int>(std::floor(r.height)), 0, whole.height - yBottom);
+    Image out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    int top = whole.height - yBottom - h;  // the picture's rows run from the top
+    for (int y = 0; y < h; ++y)
+        std::copy_n(whole.rgba.begin() + (static_cast<size_t>(top + y) * whole.width + x0) * 4, static_cast<size_t>(w) * 4,
+                    out.rgba.begin() + static_cast<size_t>(y) * w * 4);
+    return out;
+}
+
+// Writes this share's picture; false (logged) when there is none or it cannot be written.
+bool savePicture(const std::optional<Image>& picture) {
+    if (!picture || picture->empty()) {
+        Log::warning("share: the screen could not be captured; nothing shared");
+        return false;
+    }
+    if (!ScreenshotShare::SaveTexturePng(*picture, ScreenshotShare::SHARE_IMAGE_NAME)) {
+        Log::warning("share: the picture could not be written; nothing shared");
+        return false;
+    }
+    return true;
+}
+
+std::string sharePath() { return ScreenshotShare::GetSaveFolder() + "/" + ScreenshotShare::SHARE_IMAGE_NAME; }
+
+}  // namespace
+
+void ScreenshotShare::setCaptureSource(std::function<std::optional<Image>()> source) {
+    captureSource() = std::move(source);
+}
+
+std::string ScreenshotShare::GetSaveFolder() {
+    if (!saveFolder.empty()) return saveFolder;
+    if (engine::App* app = engine::App::current())
+        if (auto* paths = app->service<engine::Paths>()) return paths->dataDir();
+    return ".";
+}
+
+std::optional<Image> ScreenshotShare::CaptureScreen(std::optional<engine::Rect> rect) {
+    std::optional<Image> whole = captureFrame();
+    if (!whole || whole->empty()) return std::nullopt;
+    Image picture = rect ? crop(*whole, *rect) : std::move(*whole);
+    // RGB: the shared picture is opaque.
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    if (picture.empty()) return std::nullopt;
+    return picture;
+}
+
+bool ScreenshotShare::SaveTexturePng(const Image& texture, const std::string& name) {
+    const std::string file = name.empty() ? "image" : name;
+    if (!engine::Paths::isSafeFileName(file)) {
+        Log::warning("share: refused the picture name");
+        return false;
+    }
+    return engine::savePng(texture, GetSaveFolder() + "/" + file);
+}
+
+bool ScreenshotShare::CaptureAndSave(std::optional<engine::Rect> rect, const std::string& name) {
+    std::optional<Image> picture = CaptureScreen(rect);
+    return picture && SaveTexturePng(*picture, name);
+}
+
+void ScreenshotShare::ShareText(const std::string& text, const std::string& imagePath) {
+    Log::info("share text: " + text);
+    engine::ShareSheet::current().Share(text, "", imagePath);
+}
+
+engine::Routine ScreenshotShare::CaptureAndShare(std::string text, std::optional<engine::Rect> rect,
+                                                 std::function<void(bool)> succeeded) {
+    // An old picture must never go out in place of this one.
+    engine::files::remove(sharePath());
+    co_await engine::WaitForEndOfFrame{};  // the finished frame
+    bool saved = savePicture(CaptureScreen(rect));
+    co_await engine::WaitForEndOfFrame{};
+    bool ok = saved && engine::files::exists(sharePath());
+    if (ok) ShareText(text, sharePath());
+    if (succeeded) succeeded(ok);
+}
+
+engine::Rect ScreenshotShare::GetScreenRect(const engine::RectTransform* ui) {
+    if (!ui) return {};
+    const float sw = static_cast<float>(engine::Screenshot::kWidth);
+    const float sh = static_cast<float>(engine::Screenshot::kHeight);
+    engine::Vector3 local = ui->localPosition();
+    engine::Vector2 size = ui->sizeDelta();
+    return {(local.x + kLayoutWidth / 2) * sw / kLayoutWidth, (local.y + kLayoutHeight / 2) * sh / kLayoutHeight,
+            size.x * sw / kLayoutWidth, size.y * sh / kLayoutHeight};
+}
+
+engine::Routine ScreenshotShare::ShareTexture(Image texture, std::string text) {
+    engine::files::remove(sharePath());
+    co_await engine::WaitForEndOfFrame{};
+    if (savePicture(texture)) ShareText(text, sharePath());
+}
+
+engine::Routine ScreenshotShare::ShareUIObject(const engine::RectTransform* ui, std::string text) {
+    engine::Routine share = CaptureAndShare(std::move(text), GetScreenRect(ui));
+    co_await share;
+}

@@ -1,0 +1,158 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Services.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "menus/ListSongController.h"
+#include "round/stage/SpriteLibrary.h"
+#include "scenes/Scenes.h"
+#include "state/GameConfig.h"
+#include "state/GameStatic.h"
+#include "state/SongData.h"
+
+#include "bench/AllocationCount.h"
+
+namespace {
+
+constexpr int kBigCatalogue = 10000;
+
+// The game headless on a scratch folder, "LevelSelect" over a catalogue of `songs` songs (the
+// shipped ones repeated under new ids and names; every third one unlocked).
+struct Run {
+    std::unique_ptr<engine::App> app;
+    std::unique_ptr<engine::HeadlessBackend> backend;
+    std::shared_ptr<SongData> catalogue;
+    std::string dir;
+
+    explicit Run(int songs) : dir("/tmp/ballad-songlist-bench") {
+        std::filesystem::remove_all(dir);
+        GameConfig::restoreInitialValues();
+        app = std::make_unique<engine::App>(engine::AppConfig{.headless = true});
+        engine::ServicesConfig services;
+        services.assetsDir = BALLAD_BUILD_DIR "/assets";
+        services.dataDir = dir;
+        services.memoryPrefs = true;
+        services.fakeAnalytics = true;
+        services.logToFile = false;
+        engine::installServices(*app, services);
+        installGame(*app);
+        registerScenes(*app);
+        backend = std::make_unique<engine::HeadlessBackend>(*app);
+        engine::Log::setMinStderrLevel(engine::LogLevel::Error);
+        catalogue = sharedCatalogue();  // held, so every scene of the run shares this one
+        if (songs > static_cast<int>(catalogue->listSong.size())) {
+            const std::vector<Song> shipped = catalogue->listSong;
+            catalogue->listSong.clear();
+            for (int i = 0; i < songs; ++i) {
+                Song s = shipped[static_cast<size_t>(i) % shipped.size()];
+                s.id += "-" + std::to_string(i);
+                s.songName += " " + std::to_string(i);
+                catalogue->listSong.push_back(s);
+            }
+        }
+    }
+    ~Run() {
+        backend.reset();
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void open(const char* scene, int frames) {
+        app->scenes().load(scene);
+        for (int i = 0; i < frames; ++i) backend->step();
+    }
+    void unlockEveryThird() {
+        for (size_t i = 0; i < catalogue->listSong.size(); i += 3) GameStatic::ins->setSongStatus(catalogue->listSong[i].id, 1);
+    }
+};
+
+// One frame of scrolling through 10,000 songs, rows coming into view and leaving it. `range`
+// rows are walked back and forth, so after the first pass every row shown is recycled.
+void BM_SongListScrollFrame(benchmark::State& state) {
+    Run run(kBigCatalogue);
+    run.open("LevelSelect", 2);
+    run.unlockEveryThird();
+    run.open("LevelSelect", 90);
+    ListSongController* list = ListSongController::current();
+    engine::ui::RecyclingList* rows = list->scroller.get();
+    engine::RectTransform* content = rows->scrollRect->content.get();
+    const float span = rows->rowOffset(static_cast<int>(state.range(0)));
+    const float step = 37;  // about a finger's flick per frame
+    float offset = 0, dir = 1;
+    long frames = 0, allocs = 0;
+    auto frame = [&] {
+        offset += dir * step;
+        if (offset > span || offset < 0) {
+            dir = -dir;
+            offset += 2 * dir * step;
+        }
+        content->setAnchoredPosition({0, offset});
+        run.backend->step();
+    };
+    for (int i = 0; i < 2 * static_cast<int>(span / step) + 2; ++i) frame();  // the first pass
+    for (auto _ : state) {
+        const long a = gAllocations.load();
+        frame();
+        allocs += gAllocations.load() - a;
+        ++frames;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(frames ? double(allocs) / double(frames) : 0);
+    state.counters["rows_made"] = benchmark::Counter(rows->rowsCreated());
+}
+BENCHMARK(BM_SongListScrollFrame)->Arg(40)->Arg(9999)->Unit(benchmark::kMicrosecond);
+
+// One keystroke in the search box over 10,000 songs, then the search: a text that extends the
+// last one (the last result is searched) and a new text (the whole catalogue).
+void BM_SongSearchKeystroke(benchmark::State& state) {
+    const bool narrowing = state.range(0) == 1;
+    Run run(kBigCatalogue);
+    run.open("LevelSelect", 2);
+    ListSongController* list = ListSongController::current();
+    engine::ui::InputField* box = list->searchInputField.get();
+    list->searchInputField->setTextWithoutNotify("b");
+    list->searchSong();  // the folded keys of the catalogue are made on the first search
+    size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->lastSearchText.clear();
+        box->setTextWithoutNotify("b");
+        if (narrowing) list->searchSong();
+        box->setTextWithoutNotify(narrowing ? "ba" : "đường");
+        state.ResumeTiming();
+        list->searchSong();
+        found = list->listSongs.size();
+    }
+    state.counters["results"] = benchmark::Counter(double(found));
+}
+BENCHMARK(BM_SongSearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// From the mode screen into the song list: the scene's build and its first frame. Cold: a
+// fresh run whose list pictures are not decoded yet (the first visit); warm: every later visit.
+void BM_EnterLevelSelect(benchmark::State& state) {
+    const bool cold = state.range(0) == 1;
+    std::unique_ptr<Run> run = std::make_unique<Run>(0);
+    run->open("LevelSelect", 3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold) {
+            run.reset();
+            if (SpriteLibrary* library = SpriteLibrary::current()) library->clear();
+            run = std::make_unique<Run>(0);
+        }
+        run->open("ModeSelect", 3);
+        state.ResumeTiming();
+        run->app->scenes().load("LevelSelect");
+        run->backend->step();
+    }
+}
+BENCHMARK(BM_EnterLevelSelect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace

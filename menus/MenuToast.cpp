@@ -1,0 +1,9 @@
+#include "menus/MenuToast.h"
+
+#include "engine/core/Log.h"
+#include "framework/ToastManager.h"
+
+void MenuToast::show(const std::string& text) {
+    engine::Log::info("toast: " + text);
+    if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace engine::ui {
+class Text;
+}
+
+// One player's line of the rank board: rank, name and trophies.
+class PlayerRankBoard : public engine::Component {
+public:
+    engine::Ref<engine::ui::Text> rankNumber, rankName, trophyNumber;
+
+    void setVisible(bool on) { gameObject()->setActive(on); }
+    void setPlayerRankInfo(const std::string& name, int rank, int trophies);
+};

@@ -1,0 +1,125 @@
+#include "scenes/PromoWidgets.h"
+
+#include <string>
+
+#include "ads/BannerArea.h"
+#include "ads/promo/AdsModule.h"
+#include "ads/promo/BannerAds.h"
+#include "ads/share/ShareScript.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenes/MenuKit.h"
+#include "state/GameConfig.h"
+
+using namespace engine;
+using namespace menukit;
+
+namespace {
+
+// The row sits on the lifted edge; its buttons are 160 across, the slot between them.
+constexpr float kRowHeight = 160;
+constexpr float kRowGap = 12;  // above the banner strip
+constexpr Vector2 kSlotSize{560, 150};
+constexpr Vector2 kButtonSize{160, 160};
+constexpr float kButtonX = 430;
+constexpr int kLocalPromotions = 3;
+
+// A full-screen rect whose bottom edge the banner area moves; what hangs from its bottom rides
+// above the network banner.
+GameObject* liftedLayer(GameObject* canvas) { return fullScreen(canvas, "BannerLift"); }
+
+GameObject* bottomRow(GameObject* lift) {
+    GameObject* row = child(lift, "PromoRow", {0, kRowHeight}, {0, kRowGap + kRowHeight / 2});
+    RectTransform* rt = rectOf(row);
+    rt->setAnchors({0, 0}, {1, 0});
+    rt->setSizeDelta({0, kRowHeight});
+    rt->setAnchoredPosition({0, kRowGap + kRowHeight / 2});
+    return row;
+}
+
+BannerAds* buildSlot(GameObject* row) {
+    GameObject* slot = child(row, "PromoBanner", kSlotSize, {0, 0});
+    auto* ads = slot->addComponent<BannerAds>();
+    ads->id = PromoWidgets::kSlotId;
+    GameObject* shown = child(slot, "Show", kSlotSize, {0, 0});
+    ui::Image* picture = shown->addComponent<ui::Image>();
+    picture->sprite = art("art/promo/slot");
+    picture->color = picture->sprite ? Color::white() : kPanel;
+    ui::Text* caption = text(shown, "Caption", "", 30, {kSlotSize.x - 40, 44}, {0, -kSlotSize.y / 2 + 26}, kCream);
+    ads->gShow = shown;
+    ads->image = picture;
+    ads->text = caption;
+    Ref<BannerAds> ref(ads);
+    shown->addComponent<ui::Button>()->onClick.subscribe([ref] {
+        if (ref) ref->OnClick();
+    });
+    return ads;
+}
+
+AdsModule* buildPanel(GameObject* canvas) {
+    GameObject* holder = fullScreen(canvas, "AdsModule");
+    auto* module = holder->addComponent<AdsModule>();
+    Ref<AdsModule> ref(module);
+
+    GameObject* container = fullScreen(holder, "PromoPanel");
+    auto* mask = container->addComponent<ui::Image>();
+    mask->color = Color(0, 0, 0, 0.6f);  // takes the taps meant for the screen below
+    GameObject* window = child(container, "Window", {960, 1000}, {0, 40});
+    window->addComponent<ui::Image>()->color = kPanel;
+    text(window, "Title", "Trò chơi khác", 56, {800, 90}, {0, 420}, kGold);
+    auto* picture = child(window, "Picture", {840, 504}, {0, 80})->addComponent<ui::Image>();
+    picture->raycastTarget = false;
+    module->imgAds = picture;
+    module->nameAds = text(window, "Name", "", 44, {840, 60}, {0, -215}, kCream);
+    module->desAds = text(window, "Description", "", 34, {840, 50}, {0, -275}, kCream, false);
+    button(window, "BtnDownload", "", {460, 130}, {0, -390}, "Tải ngay", [ref] {
+        if (ref) ref->onClickDownload();
+    }, true);
+    GameObject* close = button(window, "BtnClosePromo", "art/promo/close", {130, 130}, {400, 430}, "X", [ref] {
+        if (ref) ref->hide();
+    })->gameObject();
+    module->container = container;
+    module->gButtonClose = close;
+    for (int i = 0; i < kLocalPromotions; ++i) {
+        if (auto sprite = art("art/promo/local" + std::to_string(i))) {
+            module->listLocalAds.push_back(sprite);
+            module->listLocalUrl.push_back(GameConfig::developerPageLink);
+        }
+    }
+    container->setActive(false);
+    return module;
+}
+
+}  // namespace
+
+void PromoWidgets::build(GameObject* canvas) {
+    GameObject* lift = liftedLayer(canvas);
+    GameObject* row = bottomRow(lift);
+    buildSlot(row);
+
+    GameObject* shareGo = child(row, "ShareScript", {0, 0}, {0, 0});
+    Ref<ShareScript> share(shareGo->addComponent<ShareScript>());
+    button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
+        if (share) share->Share();
+    });
+
+    AdsModule* module = buildPanel(canvas);
+    Ref<AdsModule> moduleRef(module);
+    button(row, "BtnMoreGames", "art/promo/more", kButtonSize, {-kButtonX, 0}, "Trò khác", [moduleRef] {
+        if (moduleRef) moduleRef->show();
+    });
+
+    // Last among the canvas's children, so the strip draws above the screen.
+    GameObject* strip = child(canvas, "BannerArea", {0, 0}, {0, 0});
+    RectTransform* rt = rectOf(strip);
+    rt->setAnchors({0, 0}, {1, 0});
+    rt->setPivot({0.5f, 0});
+    rt->setAnchoredPosition({0, 0});
+    auto* area = strip->addComponent<BannerArea>();
+    area->listReposition.push_back(rectOf(lift));
+    // The panel draws above the row and the strip.
+    module->transform()->setAsLastSibling();
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ads/promo/BannerAds.h"
+#include "engine/backend/headless/Screenshot.h"
+#include "engine/gfx/Image.h"
+#include "engine/io/Files.h"
+#include "engine/services/Platform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/input/BackKeyManager.h"
+#include "scenes/PromoWidgets.h"
+#include "state/backend/BackendSettings.h"
+#include "tests/scenes/RoundSceneTest.h"
+#include "tests/support/LoopbackBackend.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Color kMagenta(1, 0, 1);
+
+std::string solidPng(Color c) {
+    Image pic;
+    pic.width = 56;
+    pic.height = 15;
+    pic.rgba.resize(static_cast<size_t>(pic.width) * pic.height * 4);
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) pic.setPixel(x, y, c);
+    return encodePng(pic).value();
+}
+
+GameObject* named(const std::string& name) {
+    for (auto& go : App::get().world().objects())
+        if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+Vector2 centreOf(GameObject* go) {
+    auto c = static_cast<RectTransform*>(go->transform())->worldCorners();
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// The whole game with the backend client pointed at a loopback server before it is made.
+class PeripheryScene : public RoundSceneTest {
+protected:
+    PeripheryScene() {
+        BackendSettings::setBaseUrlOverride(server.base());
+        BannerAds::resetRun();
+    }
+    ~PeripheryScene() override {
+        BackendSettings::setBaseUrlOverride("");
+        BannerAds::resetRun();
+    }
+    void tap(Vector2 at) {
+        input().touch(7, TouchPhase::Began, at.x, at.y);
+        step();
+        input().touch(7, TouchPhase::Ended, at.x, at.y);
+        step(2);
+    }
+
+    LoopbackBackend server;
+};
+
+}  // namespace
+
+TEST_F(PeripheryScene, TheMenuShowsTheBackendsBannerAndLogsItsClick) {
+    server.servePicture("promo.png", solidPng(kMagenta));
+    server.answer("get_banner_ads",
+                  {200, R"({"list":[{"gameId":"com.lumora.balladlane.Android","adsId":")" +
+                            std::string(PromoWidgets::kSlotId) + R"(","url":"https://example.org/promo","imageUrl":")" +
+                            server.base() + R"(/img/promo.png","text":"Khuyến mãi"}]})"});
+    app().scenes().load("ModeSelect");
+    step(2);
+    auto* slot = findObjectOfType<BannerAds>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(pumpUntil(app(), [&] { return slot->image && slot->image->sprite &&
+                                              slot->image->sprite->image->width == 56; }));
+    runFor(0.5);  // the overlay of the scene change is gone
+
+    GameObject* shown = named("Show");
+    ASSERT_NE(shown, nullptr);
+    Vector2 at = centreOf(shown);
+    auto frame = Screenshot::capture();
+    ASSERT_TRUE(frame);
+    // Above the caption, inside the slot.
+    Color px = frame->pixel(static_cast<int>(at.x / 2), static_cast<int>((1920 - at.y - 30) / 2));
+    EXPECT_GT(px.r, 0.9f);
+    EXPECT_LT(px.g, 0.1f);
+    EXPECT_GT(px.b, 0.9f);
+
+    tap(at);
+    bool clicked = false;
+    for (const auto& e : analytics().events) clicked |= e.text == "BannerAds:Click-menu_banner";
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(Platform::current().openedUrls, std::vector<std::string>{"https://example.org/promo"});
+}
+
+TEST_F(PeripheryScene, AShareFromTheMenuLeavesThePictureAndTheTextInTheOutbox) {
+    app().scenes().load("ModeSelect");
+    runFor(1.0);
+    GameObject* share = named("BtnShare");
+    ASSERT_NE(share, nullptr);
+    tap(centreOf(share));
+    runFor(1.5);
+    const fs::path outbox = dataDir().path() / "data" / "outbox";
+    auto picture = loadPng((outbox / "share-0001.png").string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, Screenshot::kWidth);
+    EXPECT_EQ(files::readText((outbox / "share-0001.txt").string()).value_or(""),
+              "Come play this piano game : Perfect");
+    EXPECT_TRUE(fs::exists(dataDir().path() / "data" / "KeyCascade.png"));
+}
+
+TEST_F(PeripheryScene, ThePromotionalPanelOpensFromTheMenu) {
+    app().scenes().load("ModeSelect");
+    runFor(1.0);
+    GameObject* more = named("BtnMoreGames");
+    ASSERT_NE(more, nullptr);
+    tap(centreOf(more));
+    GameObject* panel = named("PromoPanel");
+    ASSERT_NE(panel, nullptr);
+    auto* picture = named("Picture")->getComponent<ui::Image>();
+    ASSERT_NE(picture->sprite, nullptr);  // a local picture generated with the build
+    runFor(2.2);
+    GameObject* close = named("BtnClosePromo");
+    ASSERT_NE(close, nullptr);
+    tap(centreOf(close));
+    EXPECT_EQ(named("PromoPanel"), nullptr);
+}
+
+TEST_F(PeripheryScene, TheBackKeyActsInTheRunningGame) {
+    app().scenes().load("ModeSelect");
+    runFor(0.5);
+    BackKeyManager* keys = BackKeyManager::Instance();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys->IsBackKeyEnabledByFunction());
+    int runs = 0;
+    keys->PushBackKey([&] { ++runs; });
+    input().pressKey("escape");
+    step(3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(keys->HasBackKey());
+}

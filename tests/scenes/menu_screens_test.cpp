@@ -157,7 +157,7 @@ TEST_F(MenuScreens, TheModeScreenFitsAndItsCaptionReads) {
     GameObject* canvas = find("ModeSelectCanvas");
     ASSERT_NE(canvas, nullptr);
     const auto buttons = buttonsUnder(canvas);
-    EXPECT_EQ(buttons.size(), 4u) << "the two cards and the picker's arrows";
+    EXPECT_EQ(buttons.size(), 7u) << "the two cards, the picker's arrows, the promotional row's three";
     checkButtons(buttons, {0, 0, kScreenW, kScreenH});
     checkTexts(canvas);
     checkProportions(canvas);
@@ -187,6 +187,30 @@ TEST_F(MenuScreens, TheModeScreenFitsAndItsCaptionReads) {
         }
     EXPECT_GT(bright, 100) << "the caption's letters are drawn";
     EXPECT_GT(dark, 4 * bright) << "the plate lies behind them";
+}
+
+// The "more games" panel, once its close button has come: everything inside its frame.
+TEST_F(MenuScreens, ThePromotionalPanelFitsItsFrame) {
+    openModeScreen();
+    find("BtnMoreGames")->getComponent<engine::ui::Button>()->onClick();
+    ASSERT_TRUE(runUntil([&] { return find("BtnClosePromo") != nullptr; }, 10));
+    runFor(0.5);
+    GameObject* panel = find("PromoPanel");
+    ASSERT_NE(panel, nullptr);
+    GameObject* window = find("Window", panel);
+    ASSERT_NE(window, nullptr);
+    const Rect frame = rectOf(window);
+    EXPECT_TRUE(inside(frame, {0, kBanner, kScreenW, kScreenH - kBanner}));
+    const auto buttons = buttonsUnder(window);
+    EXPECT_EQ(buttons.size(), 2u);
+    checkButtons(buttons, frame);
+    checkTexts(window);
+    checkProportions(window);
+    // The close button covers neither the title nor the picture.
+    const Rect close = rectOf(find("BtnClosePromo"));
+    for (const char* part : {"Title", "Picture"})
+        EXPECT_GT(gapBetween(close, rectOf(find(part, window))), 0.f) << part;
+    shot("menuPromoPanel");
 }
 
 // A toast over the mode screen rises inside the screen and clear of the banner.

@@ -192,6 +192,12 @@ void addWeekPanel(const Sources& src, std::vector<Picture>& out) {
     out.push_back({"week/btnTry", pill(src.pill, 520, 150, kOrange, "icon_ad", "Chơi thử"), 520, 150, "Chơi thử"});
 }
 
+// The "more games" panel wears the week panel's frame and a drawn download button.
+void addPromoPanel(const Sources& src, std::vector<Picture>& out) {
+    out.push_back({"promo/panel", panel(src.panel, 960, 1000, 0.2), 960, 1000, ""});
+    out.push_back({"promo/btnDownload", pill(src.pill, 460, 130, kGreen, "icon_play", "Tải ngay"), 460, 130, "Tải ngay"});
+}
+
 void addPopupFrames(const Sources& src, std::vector<Picture>& out) {
     out.push_back({"popup/frame", panel(src.panel, 880, 760, 0.14), 880, 760, ""});
     out.push_back({"popup/btnOk", pill(src.pill, 300, 130, kLightGold, nullptr, ""), 300, 130, ""});
@@ -214,6 +220,7 @@ bool MenuArt::writeAll(const std::string& artDirName, const std::string& outDirN
     addRoundButtons(src, pics);
     addWeekPanel(src, pics);
     addPopupFrames(src, pics);
+    addPromoPanel(src, pics);
 
     std::vector<SvgRender> batch;
     for (const Picture& p : pics)

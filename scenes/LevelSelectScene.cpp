@@ -40,8 +40,10 @@ namespace {
 
 // Reference-screen layout (1080x1920), top-down distances from the top edge.
 constexpr float kTopBarY = -110;
-constexpr float kTabsY = -270;
-constexpr float kSearchY = -420;
+// Rows of 120-high buttons with at least 24 between them (the search button sat 20 above the
+// store's).
+constexpr float kTabsY = -262;
+constexpr float kSearchY = -412;
 constexpr float kTogglesY = -560;
 constexpr float kListTop = 640;
 // Clear of the banner strip at the bottom (0.15 of the width).

@@ -213,6 +213,28 @@ TEST_F(MenuScreens, ThePromotionalPanelFitsItsFrame) {
     shot("menuPromoPanel");
 }
 
+// The song list's head (top bar, tabs, search, sort toggles): targets, spacing, labels.
+TEST_F(MenuScreens, TheSongListHeadFits) {
+    openModeScreen();
+    find("BtnFreePlay")->getComponent<engine::ui::Button>()->onClick();
+    ASSERT_TRUE(runUntil([&] { return app().scenes().activeSceneName() == "LevelSelect" && find("BtnTab0"); }, 10));
+    runFor(1.0);
+    std::vector<GameObject*> head;
+    for (auto* b : engine::findObjectsOfType<engine::ui::Button>()) {
+        const Rect r = rectOf(b->gameObject());
+        if (r.y >= kScreenH - 640 && r.width < kScreenW - 1) head.push_back(b->gameObject());
+    }
+    EXPECT_GE(head.size(), 7u) << "back, music, sound and the four tabs";
+    checkButtons(head, {0, 0, kScreenW, kScreenH});
+    for (GameObject* b : head) {
+        SCOPED_TRACE(b->name());
+        checkTexts(b);
+        for (auto* t : b->getComponentsInChildren<engine::ui::Text>(false))
+            EXPECT_TRUE(inside(rectOf(t->gameObject()), rectOf(b))) << "its label leaves the button";
+    }
+    shot("menuLevelSelect");
+}
+
 // A toast over the mode screen rises inside the screen and clear of the banner.
 TEST_F(MenuScreens, AToastStaysOnScreenAboveTheBanner) {
     openModeScreen();

@@ -13,6 +13,7 @@
 #include "framework/AlphaLoading.h"
 #include "framework/AlphaLoadingPort.h"
 #include "framework/LoadingPort.h"
+#include "framework/Palette.h"
 #include "framework/SceneLoading.h"
 #include "framework/Toast.h"
 
@@ -148,7 +149,7 @@ GameObject* makeToast() {
     RectTransform* rt = rectOf(root);
     rt->setSizeDelta({910.f, 110.f});
     auto* back = root->addComponent<ui::Image>();
-    back->color = Color(0.f, 0.f, 0.f, 0.75f);
+    back->color = Color(0.f, 0.f, 0.f, palette::kToastPlateAlpha);
     back->raycastTarget = false;
     root->addComponent<Toast>();
 

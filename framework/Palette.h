@@ -57,6 +57,25 @@ inline constexpr const char* kSpeakerTag = "#4a2c5c";
 // The loading overlay's words over the boot backdrop's lightest part.
 inline constexpr const char* kLoadingBack = "#5a2f5e";
 
+// The menus. Labels baked into button art are cream with a thick ink outline, so they read
+// against the outline whatever the face; the mode cards' small subtitles are plain ink, so the
+// cards stay light where those sit.
+inline constexpr Face kFreePlayCard{"#b3e9ff", "#5aa6e6", kInk};
+inline constexpr Face kStoryCard{"#ffc2cc", "#ee7a8c", kInk};
+inline constexpr const char* kMenuPanel = kPausePanel.top;       // the week panel and popups, top
+inline constexpr const char* kMenuPanelDeep = kPausePanel.bottom;  // and bottom
+inline constexpr const char* kGold = "#f6d37a";                  // scores and hints on the panels
+inline constexpr const char* kLockPlate = "#1a1226";             // a locked week's plate
+inline constexpr const char* kMenuPlate = "#2b1d2e";             // a caption over the title's street
+inline constexpr float kMenuPlateAlpha = 0.8f;
+// Blank popup buttons whose labels the game draws in ink.
+inline constexpr Face kPopupOk{"#fff0b8", "#f6c453", kInk};
+inline constexpr Face kPopupCancel{"#efe6f5", "#c9b6d9", kInk};
+inline constexpr const char* kFallbackButton = "#fa8c38";  // a button face when its art is not built
+// A toast: white words on a see-through black plate, over whatever screen is below.
+inline constexpr const char* kToastPlate = "#000000";
+inline constexpr float kToastPlateAlpha = 0.75f;
+
 struct Rgb {
     int r, g, b;
 };
@@ -105,6 +124,23 @@ inline constexpr std::array kTextPairs{
     TextPair{"dialogue hint", kDialogHint, kDialogPanel},
     TextPair{"dialogue speaker", kWhite, kSpeakerTag},
     TextPair{"loading words", kWhite, kLoadingBack},
+    TextPair{"outlined label on its outline", kCream, kInk},
+    TextPair{"free-play card subtitle, light end", kFreePlayCard.ink, kFreePlayCard.top},
+    TextPair{"free-play card subtitle, dark end", kFreePlayCard.ink, kFreePlayCard.bottom},
+    TextPair{"story card subtitle, light end", kStoryCard.ink, kStoryCard.top},
+    TextPair{"story card subtitle, dark end", kStoryCard.ink, kStoryCard.bottom},
+    TextPair{"menu caption on its plate", kCream, kMenuPlate},
+    TextPair{"week tracks and popup message, light end", kCream, kMenuPanel},
+    TextPair{"week tracks and popup message, dark end", kCream, kMenuPanelDeep},
+    TextPair{"week high score, light end", kGold, kMenuPanel},
+    TextPair{"week and popup title on its ribbon", kInk, kGold},
+    TextPair{"locked week words", kCream, kLockPlate},
+    TextPair{"locked week hint", kGold, kLockPlate},
+    TextPair{"popup ok label, light end", kPopupOk.ink, kPopupOk.top},
+    TextPair{"popup ok label, dark end", kPopupOk.ink, kPopupOk.bottom},
+    TextPair{"popup cancel label, light end", kPopupCancel.ink, kPopupCancel.top},
+    TextPair{"popup cancel label, dark end", kPopupCancel.ink, kPopupCancel.bottom},
+    TextPair{"menu button label without art", kInk, kFallbackButton},
 };
 
 }  // namespace palette

@@ -4,6 +4,7 @@
 #include "engine/text/Unicode.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 #include "menus/HighScore.h"
 #include "state/LevelController.h"
 
@@ -25,7 +26,10 @@ bool WeekSelect::refreshWeek() {
         if (!slot) continue;
         const bool used = k < songs.size();
         slot->gameObject()->setActive(used);
-        if (used) slot->text = songs[k]->songName;
+        if (used) {
+            slot->text = songs[k]->songName;
+            textfit::fit(*slot);
+        }
     }
     if (HighScore* score = highScore.get()) score->RefreshInfo(kWeekScorePrefix + std::to_string(w));
     if (engine::ui::Text* title = currentWeek.get()) {
@@ -40,16 +44,11 @@ bool WeekSelect::refreshWeek() {
 }
 
 void WeekSelect::fitTitle(engine::ui::Text* title) {
-    // Down to this share of the set size; below it the name would no longer read as a title.
+    // One line on the ribbon, down to this share of the set size (below it the name would no
+    // longer read as a title), then shortened.
     constexpr float kSmallest = 0.6f;
-    constexpr float kStep = 2.f;
-    if (titleFontSize_ <= 0) titleFontSize_ = title->fontSize;
-    auto* rect = title->rectTransform();
-    if (!rect) return;
-    const float width = rect->rect().width;
-    title->fontSize = titleFontSize_;
-    while (title->preferredWidth() > width && title->fontSize - kStep >= titleFontSize_ * kSmallest)
-        title->fontSize -= kStep;
+    title->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    textfit::fit(*title, kSmallest);
 }
 
 void WeekSelect::NextWeek() {

@@ -33,7 +33,6 @@ protected:
     void onEnable() override;
 
 private:
-    // A long singer's name is set smaller rather than cut.
+    // A long singer's name is set smaller first, and shortened with "…" only past that.
     void fitTitle(engine::ui::Text* title);
-    float titleFontSize_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/TabHeader.h"
+#include "framework/TextFit.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/MainUI.h"
@@ -39,8 +40,10 @@ namespace {
 
 // Reference-screen layout (1080x1920), top-down distances from the top edge.
 constexpr float kTopBarY = -110;
-constexpr float kTabsY = -270;
-constexpr float kSearchY = -420;
+// Rows of 120-high buttons with at least 24 between them (the search button sat 20 above the
+// store's).
+constexpr float kTabsY = -262;
+constexpr float kSearchY = -412;
 constexpr float kTogglesY = -560;
 constexpr float kListTop = 640;
 // Clear of the banner strip at the bottom (0.15 of the width).
@@ -53,6 +56,12 @@ const Color kUnlockedRow = Color::white();
 const char* const kTabLabels[4] = {"Tất cả", "Yêu thích", "Trực tuyến", "Mới"};
 const int kTabIds[4] = {ListSongController::ALL_SONGS, ListSongController::FAVOURITE_SONGS,
                         ListSongController::YOUTUBE_SONGS, ListSongController::NEWS_SONGS};
+
+// A short label on one line: smaller when it must be, never wrapped.
+void oneLine(ui::Text* t) {
+    t->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+    textfit::fit(*t, 0.7f);
+}
 
 // The singer part of a song id ("singer-part_title-part"), the disc's key.
 std::string singerPart(const std::string& id) {
@@ -309,8 +318,10 @@ void buildLevelSelect() {
     GameObject* music = uiChild(root, "BtnMusic", {300, 120}, {-30, 0});
     anchorTop(music, kTopBarY);
     image(music, "btnMusic", kPlum);
+    // The label keeps to the button right of its icon (it ran 5 past the edge).
     mainUi->musicSettingText = label(music, "Label", GameStatic::isMusicEnale() ? MainUI::kMusicOn : MainUI::kMusicOff,
-                                     28, {230, 90}, {40, 4}, kCream);
+                                     28, {210, 90}, {36, 4}, kCream);
+    oneLine(mainUi->musicSettingText.get());
     onTap(music, [uiRef] {
         if (MainUI* m = uiRef.get()) m->toggleMusicSetting();
     });
@@ -318,7 +329,8 @@ void buildLevelSelect() {
     anchorTop(sound, kTopBarY);
     image(sound, "btnSound", kPlum);
     mainUi->soundSettingText = label(sound, "Label", GameStatic::isSoundEnale() ? MainUI::kSoundOn : MainUI::kSoundOff,
-                                     28, {230, 90}, {40, 4}, kCream);
+                                     28, {210, 90}, {36, 4}, kCream);
+    oneLine(mainUi->soundSettingText.get());
     onTap(sound, [uiRef] {
         if (MainUI* m = uiRef.get()) m->toggleSoundSetting();
     });
@@ -334,10 +346,10 @@ void buildLevelSelect() {
         auto* header = tab->addComponent<TabHeader>();
         GameObject* on = uiChild(tab, "On", {240, 120}, {0, 0});
         image(on, "tab_" + std::to_string(k) + "_on", kGold)->raycastTarget = false;
-        label(on, "Text", kTabLabels[k], 32, {180, 100}, {20, -4}, kInk);
+        oneLine(label(on, "Text", kTabLabels[k], 32, {168, 100}, {26, -4}, kInk));
         GameObject* off = uiChild(tab, "Off", {240, 120}, {0, 0});
         image(off, "tab_" + std::to_string(k) + "_off", kPlum)->raycastTarget = false;
-        label(off, "Text", kTabLabels[k], 32, {180, 100}, {20, -4}, kCream);
+        oneLine(label(off, "Text", kTabLabels[k], 32, {168, 100}, {26, -4}, kCream));
         header->objActive = on;
         header->objInActive = off;
         header->setActive(false);

@@ -23,6 +23,7 @@ namespace {
 
 const Color kBackdrop(0.09f, 0.07f, 0.16f);
 const Color kAccent(0.98f, 0.55f, 0.22f);
+const Color kInkText(0.169f, 0.114f, 0.180f);  // white would not read on the orange face
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -85,21 +86,23 @@ void buildMain() {
         if (target) target->EnterGame();
     });
 
-    GameObject* logo = uiChild(root, "Logo", {900, 420}, {0, 380});
+    // The logo art is 480x260: kept in proportion.
+    GameObject* logo = uiChild(root, "Logo", {840, 455}, {0, 380});
     auto* logoImage = logo->addComponent<ui::Image>();
     logoImage->color = Color(0, 0, 0, 0);
     logoImage->raycastTarget = false;
     useArt(logoImage, "logo");
-    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {900, 420}, {0, 0});
+    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {840, 455}, {0, 0});
 
-    GameObject* play = uiChild(root, "PlayButton", {560, 170}, {0, -420});
+    // The art's own proportions (340x120), so its round ends stay round.
+    GameObject* play = uiChild(root, "PlayButton", {482, 170}, {0, -420});
     auto* playImage = play->addComponent<ui::Image>();
     playImage->color = kAccent;
     useArt(playImage, "playButton");
     play->addComponent<ui::Button>()->onClick.subscribe([target] {
         if (target) target->EnterGame();
     });
-    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {560, 170}, {0, 0});
+    if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {482, 170}, {0, 0})->color = kInkText;
 }
 
 }  // namespace
@@ -113,12 +116,12 @@ void buildBootScene() {
     bg->raycastTarget = false;
     useArt(bg, "boot");
 
-    GameObject* logo = uiChild(root, "Logo", {900, 420}, {0, 300});
+    GameObject* logo = uiChild(root, "Logo", {840, 455}, {0, 300});
     auto* logoImage = logo->addComponent<ui::Image>();
     logoImage->color = Color(0, 0, 0, 0);
     logoImage->raycastTarget = false;
     useArt(logoImage, "logo");
-    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {900, 420}, {0, 0});
+    if (!logoImage->sprite) label(logo, "Title", "Ballad Lane", 130, {840, 455}, {0, 0});
 
     // The bar grows rightwards from the frame's left edge.
     GameObject* frame = uiChild(root, "LoadingBar", {680, 70}, {0, -520});

@@ -23,7 +23,9 @@ namespace {
 // Above every screen, below the loading overlays (900 and 1000); toasts above popups.
 constexpr int kPopupSortingOrder = 500;
 constexpr int kToastSortingOrder = 600;
-constexpr float kToastY = -520;  // the lower third, clear of the bottom banner
+// A toast starts 400 below its holder and rises 50: from here it runs from 680 to 630 below the
+// centre, in the lower third and clear of the bottom banner (which reaches 798 below it).
+constexpr float kToastY = -280;
 }  // namespace
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }

@@ -40,7 +40,10 @@ SelectMode* buildPicker(GameObject* parent, float y) {
     GameObject* root = child(parent, "SelectMode", {900, 200}, {0, y});
     auto* picker = root->addComponent<SelectMode>();
     Ref<SelectMode> ref(picker);
-    text(root, "Label", "Độ khó", 44, {400, 60}, {0, 130}, kCream);
+    // The caption sits on a plate of its own: the street's road marks run behind it.
+    ui::Image* plate = picture(root, "LabelPlate", "art/menus/modeSelect/caption", {320, 80}, {0, 130},
+                               Color(kInk.r, kInk.g, kInk.b, 0.8f));
+    text(plate->gameObject(), "Label", "Độ khó", 44, {300, 60}, {0, 0}, kCream);
     for (int i = 0; i < 3; ++i) {
         ui::Image* badge = picture(root, std::string("Mode_") + kDifficultyArt[i],
                                    std::string("art/menus/modeSelect/mode_") + kDifficultyArt[i], {460, 150}, {0, 0},
@@ -105,7 +108,7 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     ui::Image* lock = picture(window, "LockWeek", "art/menus/week/lock", {820, 330}, {0, -430},
                               Color(0, 0, 0, 0.45f));
     if (!lock->sprite) text(lock->gameObject(), "Text", "Tuần này chưa mở khoá", 44, {760, 80}, {0, 110}, kCream);
-    button(lock->gameObject(), "BtnTryWeek", "art/menus/week/btnTry", {520, 150}, {0, -80}, "Chơi thử",
+    button(lock->gameObject(), "BtnTryWeek", "art/menus/week/btnTry", {520, 150}, {0, -82}, "Chơi thử",
            call(controller, &ModeSelectController::OnClickTryWeekWithAds));
     week->gLockWeek = lock->gameObject();
 

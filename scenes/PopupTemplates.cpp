@@ -132,7 +132,8 @@ GameObject* makeImage() {
     raw->raycastTarget = false;
     pictureGo->addComponent<ui::LayoutElement>();
     p->rawImage = raw;
-    ui::Image* badge = picture(f.window, "NewIcon", "art/menus/popup/new", {150, 90}, {-kWindow.x / 2 + 90, kWindow.y / 2 - 40},
+    // Beside the picture's top corner, under the ribbon: never over the title.
+    ui::Image* badge = picture(f.window, "NewIcon", "art/menus/popup/new", {150, 90}, {-kWindow.x / 2 + 85, kWindow.y / 2 - 150},
                                kAccent);
     if (!badge->sprite) text(badge->gameObject(), "Text", "Mới", 40, {150, 90}, {0, 0}, kInk);
     p->newIcon = badge->gameObject();

@@ -22,7 +22,7 @@ namespace {
 // The row sits on the lifted edge; its buttons are 160 across, the slot between them.
 constexpr float kRowHeight = 160;
 constexpr float kRowGap = 12;  // above the banner strip
-constexpr Vector2 kSlotSize{560, 150};
+constexpr Vector2 kSlotSize{560, 134};  // the slot art's proportions (500x120)
 constexpr Vector2 kButtonSize{160, 160};
 constexpr float kButtonX = 430;
 constexpr int kLocalPromotions = 3;
@@ -67,18 +67,22 @@ AdsModule* buildPanel(GameObject* canvas) {
     GameObject* container = fullScreen(holder, "PromoPanel");
     auto* mask = container->addComponent<ui::Image>();
     mask->color = Color(0, 0, 0, 0.6f);  // takes the taps meant for the screen below
+    // The menus' panel frame: the title on its ribbon, the close button below the ribbon and
+    // beside the picture, never over either.
     GameObject* window = child(container, "Window", {960, 1000}, {0, 40});
-    window->addComponent<ui::Image>()->color = kPanel;
-    text(window, "Title", "Trò chơi khác", 56, {800, 90}, {0, 420}, kGold);
-    auto* picture = child(window, "Picture", {840, 504}, {0, 80})->addComponent<ui::Image>();
+    auto* frame = window->addComponent<ui::Image>();
+    frame->sprite = art("art/menus/promo/panel");
+    frame->color = frame->sprite ? Color::white() : kPanel;
+    text(window, "Title", "Trò chơi khác", 46, {520, 80}, {0, 450}, frame->sprite ? kInk : kGold);
+    auto* picture = child(window, "Picture", {760, 456}, {0, 40})->addComponent<ui::Image>();
     picture->raycastTarget = false;
     module->imgAds = picture;
-    module->nameAds = text(window, "Name", "", 44, {840, 60}, {0, -215}, kCream);
-    module->desAds = text(window, "Description", "", 34, {840, 50}, {0, -275}, kCream, false);
-    button(window, "BtnDownload", "", {460, 130}, {0, -390}, "Tải ngay", [ref] {
+    module->nameAds = text(window, "Name", "", 44, {800, 60}, {0, -235}, kCream);
+    module->desAds = text(window, "Description", "", 34, {800, 50}, {0, -290}, kCream, false);
+    button(window, "BtnDownload", "art/menus/promo/btnDownload", {460, 130}, {0, -395}, "Tải ngay", [ref] {
         if (ref) ref->onClickDownload();
-    }, true);
-    GameObject* close = button(window, "BtnClosePromo", "art/promo/close", {130, 130}, {400, 430}, "X", [ref] {
+    });
+    GameObject* close = button(window, "BtnClosePromo", "art/promo/close", {130, 130}, {385, 340}, "X", [ref] {
         if (ref) ref->hide();
     })->gameObject();
     module->container = container;

@@ -1,7 +1,10 @@
 #include "framework/popup/CommonPopupWindow.h"
 
+#include <utility>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 #include "framework/popup/PopupButtons.h"
 
 using namespace engine;
@@ -20,8 +23,11 @@ void CommonPopupWindow::Show(const std::string& title, const std::string& body, 
                              std::function<void()> onCancel, std::function<void()> onMask,
                              std::function<void()> onXClose, const std::string& okTextKey,
                              const std::string& cancelTextKey, bool pushBackKey, bool showOverlayBg) {
-    if (ui::Text* t = titleText.get()) t->text = title;
-    if (ui::Text* t = bodyText.get()) t->text = body;
+    for (auto [label, words] : {std::pair{titleText.get(), &title}, std::pair{bodyText.get(), &body}})
+        if (label) {
+            label->text = *words;
+            textfit::fit(*label);
+        }
     if (GameObject* bg = overlayBg.get()) bg->setActive(showOverlayBg);
 
     if (GameObject* c = okButtonContainer.get()) c->setActive(static_cast<bool>(onOK));

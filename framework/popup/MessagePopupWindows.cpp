@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 #include "framework/UIHelper.h"
 #include "framework/popup/PopupButtons.h"
 
@@ -12,7 +13,10 @@ namespace Tesvarn::GameComponent::Common::UI::PopupWindow {
 
 namespace {
 void setText(const Ref<ui::Text>& t, const std::string& s) {
-    if (ui::Text* text = t.get()) text->text = s;
+    if (ui::Text* text = t.get()) {
+        text->text = s;
+        textfit::fit(*text);
+    }
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 
 namespace popupbuttons {
 
@@ -16,7 +17,10 @@ void bind(const engine::Ref<engine::ui::Button>& button, std::function<void()> h
 void setLabel(const engine::Ref<engine::ui::Button>& button, const std::string& text) {
     engine::ui::Button* b = button.get();
     if (!b) return;
-    if (auto* label = b->gameObject()->getComponentInChildren<engine::ui::Text>(true)) label->text = text;
+    if (auto* label = b->gameObject()->getComponentInChildren<engine::ui::Text>(true)) {
+        label->text = text;
+        textfit::fit(*label);
+    }
 }
 
 }  // namespace popupbuttons

@@ -42,3 +42,22 @@ TEST(PaletteContrast, TheScoreLineReadsEvenOverAWhiteStage) {
     auto mix = [a](int v) { return static_cast<int>(std::lround(a * v + (1 - a) * 255)); };
     EXPECT_GE(contrast(palette::rgb(palette::kWhite), {mix(plate.r), mix(plate.g), mix(plate.b)}), 4.5);
 }
+
+TEST(PaletteContrast, TheMenuCaptionReadsOverTheStreet) {
+    // Its plate lets the street through; the lightest things there are the road marks and notes.
+    const palette::Rgb plate = palette::rgb(palette::kMenuPlate);
+    const float a = palette::kMenuPlateAlpha;
+    for (const char* behind : {palette::kGold, palette::kCream}) {
+        const palette::Rgb b = palette::rgb(behind);
+        auto mix = [a](int p, int q) { return static_cast<int>(std::lround(a * p + (1 - a) * q)); };
+        EXPECT_GE(contrast(palette::rgb(palette::kCream), {mix(plate.r, b.r), mix(plate.g, b.g), mix(plate.b, b.b)}), 4.5)
+            << behind;
+    }
+}
+
+TEST(PaletteContrast, AToastReadsOverAWhiteScreen) {
+    const palette::Rgb plate = palette::rgb(palette::kToastPlate);
+    const float a = palette::kToastPlateAlpha;
+    auto mix = [a](int v) { return static_cast<int>(std::lround(a * v + (1 - a) * 255)); };
+    EXPECT_GE(contrast(palette::rgb(palette::kWhite), {mix(plate.r), mix(plate.g), mix(plate.b)}), 4.5);
+}

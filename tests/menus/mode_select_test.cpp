@@ -82,6 +82,8 @@ struct ModeScreen : AdsTest {
         for (int k = 0; k < 4; ++k)
             week->listTracks.push_back(uiObject("Track" + std::to_string(k), panel)->addComponent<engine::ui::Text>());
         week->currentWeek = uiObject("Title", panel)->addComponent<engine::ui::Text>();
+        // The ribbon's box as the scene has it: a name that fits is shown whole.
+        static_cast<engine::RectTransform*>(week->currentWeek->transform())->setSizeDelta({520, 84});
         GameObject* score = uiObject("Highscore", panel);
         uiObject("Text", score)->addComponent<engine::ui::Text>();
         week->highScore = score->addComponent<HighScore>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "framework/Palette.h"
 #include "tools/assetgen/SvgPose.h"
 #include "tools/assetgen/TextFile.h"
 
@@ -26,14 +27,14 @@ struct Picture {
 };
 
 struct Sources {
-    std::string modeCard, pill, badge, roundButton, panel, track, lock, newBadge;
+    std::string modeCard, pill, badge, roundButton, panel, track, lock, newBadge, caption;
 };
 
 bool readSources(const fs::path& dir, Sources& s, std::string& error) {
     const std::pair<std::string*, const char*> files[] = {
         {&s.modeCard, "modeCard.svg"}, {&s.pill, "pill.svg"},   {&s.badge, "badge.svg"},
         {&s.roundButton, "roundButton.svg"}, {&s.panel, "panel.svg"}, {&s.track, "track.svg"},
-        {&s.lock, "lock.svg"},         {&s.newBadge, "newBadge.svg"},
+        {&s.lock, "lock.svg"},         {&s.newBadge, "newBadge.svg"}, {&s.caption, "caption.svg"},
     };
     for (const auto& [dst, rel] : files)
         if (!readText(dir / rel, *dst, error)) return false;
@@ -51,13 +52,17 @@ struct Ink {
 };
 const Ink kBlue{"#b3e9ff", "#1e6fb8"}, kRose{"#ffb3c0", "#c2334b"}, kGreen{"#b7f27a", "#2f9e44"},
     kOrange{"#ffd36b", "#e0671e"}, kLilac{"#d9c9e3", "#6d5a80"};
-// Blank popup buttons carry a dark label drawn by the game, so they stay light all the way down.
-const Ink kLightGold{"#fff0b8", "#f6c453"}, kLightLilac{"#efe6f5", "#c9b6d9"};
+// Blank popup buttons carry a dark label drawn by the game, so they stay light all the way down;
+// so do the mode cards under their small ink subtitles.
+const Ink kLightGold{palette::kPopupOk.top, palette::kPopupOk.bottom},
+    kLightLilac{palette::kPopupCancel.top, palette::kPopupCancel.bottom},
+    kFreePlayCard{palette::kFreePlayCard.top, palette::kFreePlayCard.bottom},
+    kStoryCard{palette::kStoryCard.top, palette::kStoryCard.bottom};
 
 void addModeScreen(const Sources& src, std::vector<Picture>& out) {
     struct Card { const char* name; const char* label; const char* sub; const char* icon; Ink ink; };
-    const Card cards[2] = {{"btnFreePlay", "Chơi tự do", "Chọn bài hát bạn thích", "icon_notes", kBlue},
-                           {"btnStory", "Cốt truyện", "Hát cùng các ca sĩ qua từng tuần", "icon_book", kRose}};
+    const Card cards[2] = {{"btnFreePlay", "Chơi tự do", "Chọn bài hát bạn thích", "icon_notes", kFreePlayCard},
+                           {"btnStory", "Cốt truyện", "Hát cùng các ca sĩ qua từng tuần", "icon_book", kStoryCard}};
     for (const Card& c : cards) {
         std::string s = src.modeCard;
         put(s, "@TOP@", c.ink.top);
@@ -79,6 +84,11 @@ void addModeScreen(const Sources& src, std::vector<Picture>& out) {
         svg.pick("stars_", "stars_" + std::to_string(m.stars), "stars_1");
         out.push_back({std::string("modeSelect/mode_") + m.name, svg.text(), 460, 150, m.label});
     }
+    // The plate under the picker's caption: the street behind it has gold road marks.
+    std::string caption = src.caption;
+    put(caption, "@PLATE@", palette::kMenuPlate);
+    put(caption, "@ALPHA@", std::to_string(palette::kMenuPlateAlpha));
+    out.push_back({"modeSelect/caption", caption, 320, 80, ""});
 }
 
 void addRoundButtons(const Sources& src, std::vector<Picture>& out) {
@@ -160,10 +170,17 @@ void addWeekPanel(const Sources& src, std::vector<Picture>& out) {
     out.push_back({"week/track", src.track, 800, 110, ""});
     std::string lock = src.lock;
     put(lock, "@TEXT@", xmlText("Tuần này chưa mở khoá"));
-    put(lock, "@SUB@", xmlText("Xem một quảng cáo để chơi thử"));
+    // The hint says what the ad gives; the button under it already says "Chơi thử".
+    put(lock, "@SUB@", xmlText("Xem quảng cáo để hát tuần này"));
     out.push_back({"week/lock", lock, 820, 330, "Tuần này chưa mở khoá"});
     out.push_back({"week/btnStart", pill(src.pill, 560, 170, kGreen, "icon_play", "Bắt đầu"), 560, 170, "Bắt đầu"});
     out.push_back({"week/btnTry", pill(src.pill, 520, 150, kOrange, "icon_ad", "Chơi thử"), 520, 150, "Chơi thử"});
+}
+
+// The "more games" panel wears the week panel's frame and a drawn download button.
+void addPromoPanel(const Sources& src, std::vector<Picture>& out) {
+    out.push_back({"promo/panel", panel(src.panel, 960, 1000, 0.2), 960, 1000, ""});
+    out.push_back({"promo/btnDownload", pill(src.pill, 460, 130, kGreen, "icon_play", "Tải ngay"), 460, 130, "Tải ngay"});
 }
 
 void addPopupFrames(const Sources& src, std::vector<Picture>& out) {
@@ -188,6 +205,7 @@ bool MenuArt::writeAll(const std::string& artDirName, const std::string& outDirN
     addRoundButtons(src, pics);
     addWeekPanel(src, pics);
     addPopupFrames(src, pics);
+    addPromoPanel(src, pics);
 
     std::vector<SvgRender> batch;
     for (const Picture& p : pics)

@@ -179,6 +179,22 @@ TEST_F(SongListMore, TutorialPagesShowStepAndClose) {
     openPanel();
 }
 
+// The tutorial song is not in the built-in table, but its chart and tracks come with the game:
+// asking to play it from the list is ready at once instead of waiting out the bound.
+TEST_F(SongListMore, PackagedTutorialSongIsReadyAtOnce) {
+    openSongList();
+    GameStatic* state = GameStatic::ins.get();
+    ASSERT_NE(state, nullptr);
+    Song* song = state->getSongByID("tutorial");
+    ASSERT_NE(song, nullptr);
+    int ready = 0;
+    engine::LogCapture log;
+    state->PlaySong(*song, [&] { ++ready; });
+    runFor(0.5);
+    EXPECT_EQ(ready, 1);
+    EXPECT_TRUE(log.contains("isSongDataReady :: True -- isSongAudioReady :: True"));
+}
+
 TEST_F(SongListMore, QuitEndsTheRun) {
     openSongList();
     EXPECT_FALSE(app().quitRequested());

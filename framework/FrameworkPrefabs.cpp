@@ -141,6 +141,10 @@ GameObject* makeSceneLoading() {
     overlay->content = content;
     overlay->loadingText = percentText(content);
     addLoadingArt(content, bg, overlay->loadingText.get());
+    // Made hidden: a scene that only ends it when it starts (nothing loading) shows nothing, not
+    // a "100%" for the moment the overlay takes to hide itself.
+    bg->gameObject()->setActive(false);
+    content->setActive(false);
     return root;
 }
 

@@ -14,6 +14,7 @@
 #include "menus/panels/GameResult.h"
 #include "menus/panels/UserUpdateController.h"
 #include "round/hud/GameSounds.h"
+#include "round/hud/Tutorial.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/StringUtils.h"
@@ -170,7 +171,8 @@ void MainUI::showTutorial() {
         Log::warning("MainUI: no tutorial panel in this scene");
         return;
     }
-    tutorial->gameObject()->setActive(true);
+    if (auto* pages = dynamic_cast<Tutorial*>(tutorial)) pages->show();
+    else tutorial->gameObject()->setActive(true);
 }
 
 void MainUI::quitGame() { Platform::current().quit(); }

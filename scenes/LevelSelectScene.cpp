@@ -25,9 +25,13 @@
 #include "menus/SongUI.h"
 #include "menus/SwapCharacterSelect.h"
 #include "round/hud/GameSounds.h"
+#include "round/hud/RoundHudBuilder.h"
+#include "round/hud/Tutorial.h"
 #include "round/stage/SpriteLibrary.h"
+#include "scenes/GameTemplates.h"
 #include "scenes/LevelSelectPanels.h"
 #include "scenes/MenuKit.h"
+#include "scenes/MorePopup.h"
 #include "scenes/SongListWidgets.h"
 #include "scenes/Scenes.h"
 #include "state/GameStatic.h"
@@ -245,12 +249,13 @@ void buildLevelSelect() {
     // Opened straight from the command line, the scene still has the run state.
     ensureRunState();
     // The game state of the menu scene, over the run's catalogue.
-    GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
+    auto* state = GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
     GameObject* sounds = GameObject::create("GameSounds");
     sounds->addComponent<GameSounds>();
 
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
-    GameObject* root = menukit::buildMenuScene("LevelSelectCanvas").canvas;
+    menukit::MenuScene scene = menukit::buildMenuScene("LevelSelectCanvas");
+    GameObject* root = scene.canvas;
     preloadArt();
     buildDiscTable(root);
     GameObject* bg = fullScreen(root, "Background");
@@ -335,6 +340,9 @@ void buildLevelSelect() {
         if (MainUI* m = uiRef.get()) m->toggleSoundSetting();
     });
 
+    // Links, leaderboard, how-to-play and quit, behind one button.
+    more_popup::build(root, kTopBarY, scene.popups, mainUi);
+
     // The four tabs.
     Ref<TabHeader>* slots[4] = {&mainUi->tabAllSongs, &mainUi->tabFavoriteSongs, &mainUi->tabYoutubeSongs,
                                 &mainUi->tabNewsSongs};
@@ -412,6 +420,11 @@ void buildLevelSelect() {
     // The store, results, rating prompt and nickname popup, under the unlock screen.
     buildLevelSelectPanels(root, mainUi);
     buildUnlockScreen(root, mainUi, list);
+    // The how-to-play pages, over the whole screen and hidden until "BtnTutorial" shows them.
+    const RoundArt& roundArt = RoundArt::current();
+    Tutorial* tutorial = buildTutorial(root, roundArt.tutorialPages, roundArt.tutorialCaptions);
+    tutorial->gameObject()->setActive(false);
+    state->tutorial = tutorial;
     stepMelodyOnClicks(root);
 }
 

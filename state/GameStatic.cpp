@@ -440,7 +440,11 @@ bool GameStatic::hasSongData(const std::string& id) const {
         return false;
     }
     if (BuiltInSongLists::isBuiltInSong(id)) return true;
-    return dataFileExists(id + ".json");
+    if (dataFileExists(id + ".json")) return true;
+    // A chart packaged with the game is the song's data as much as a downloaded one: the chart
+    // loader falls back to it.
+    auto* r = engine::App::current() ? engine::App::get().service<engine::Resources>() : nullptr;
+    return r && r->find("Level/" + id, {".json", ".txt"}).has_value();
 }
 
 bool GameStatic::HasSongAudioFile(const Song& song) const {

@@ -49,6 +49,9 @@ TEST(SongListContrast, TextsReadOnTheirBackgrounds) {
         {"no-result message on the night sky", kCream, 0x3f2447, 4.5},
         {"unlock screen name", kCream, 0x5a2f5e, 4.5},
         {"unlock screen singer", kGold, 0x5a2f5e, 4.5},
+        {"more panel title on its ribbon", kInk, 0xf6d37a, 4.5},
+        {"quit label on its pill, top", kInk, 0xffc6cf, 4.5},
+        {"quit label on its pill, bottom", kInk, 0xee7a8c, 4.5},
     };
     for (const Case& c : cases)
         EXPECT_GE(contrast(c.text, hex(c.background)), c.least) << c.what;

@@ -398,6 +398,32 @@ TEST_F(GameStateTest, ReadinessWaitsForEveryTrackAndForLateData) {
     EXPECT_EQ(overlay->ends, 1);
 }
 
+// A song outside the built-in table whose chart and tracks come with the game (the tutorial)
+// is ready at once; a packaged chart with no tracks still waits.
+TEST_F(GameStateTest, PackagedChartAndTracksCountAsTheSongsData) {
+    GameStatic* gs = make(nullptr);
+    EXPECT_FALSE(gs->hasSongData("tutorial"));
+    touch(assets() / "Level/tutorial.json");
+    EXPECT_TRUE(gs->hasSongData("tutorial"));
+    touch(assets() / "Level/other.txt");
+    EXPECT_TRUE(gs->hasSongData("other"));
+    touch(assets() / "Level/stray.mp3");
+    EXPECT_FALSE(gs->hasSongData("stray"));
+
+    touch(assets() / "MusicData/tutorial_Inst.mp3");
+    touch(assets() / "MusicData/tutorial_Voices.mp3");
+    Song tutorial("tutorial", "", "Tutorial", "singer", true, false, true, true);
+    Song chartOnly("other", "", "Other", "singer", true, false, true, false);
+    int ready = 0, chartOnlyReady = 0;
+    engine::LogCapture log;
+    gs->PlaySong(tutorial, [&] { ++ready; });
+    gs->PlaySong(chartOnly, [&] { ++chartOnlyReady; });
+    app.runFor(1);
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(chartOnlyReady, 0);
+    EXPECT_TRUE(log.contains("isSongDataReady :: True -- isSongAudioReady :: True"));
+}
+
 TEST_F(GameStateTest, MissingSongGivesUpAtTheBound) {
     GameStatic* gs = make(nullptr);
     Song song("missing", "", "Missing", "singer", false, false, true, false);

@@ -54,6 +54,9 @@ const Pill kPills[] = {
     {"btnOrder", 440, "icon_none", false, "#ffd36b", "#e08a00"},
     {"btnToggleOn", 300, "icon_none", false, "#ffd36b", "#e08a00"},
     {"btnToggleOff", 300, "icon_none", false, "#f1e6f4", "#c9a6c0"},
+    {"btnMore", 120, "icon_more", true, "#85497a", "#5a2f5e"},
+    {"btnMoreItem", 640, "icon_none", false, "#85497a", "#5a2f5e"},
+    {"btnMoreQuit", 640, "icon_none", false, "#ffc6cf", "#ee7a8c"},
 };
 
 std::string pill(const std::string& src, const Pill& p) {
@@ -70,6 +73,9 @@ std::string pill(const std::string& src, const Pill& p) {
     put(s, "@IXL@", std::to_string(p.width / 2 + 6));
     put(s, "@IXB@", std::to_string(p.width / 2 - 14));
     put(s, "@IXS@", std::to_string(ix + 40));
+    put(s, "@MX@", std::to_string(p.width / 2));
+    put(s, "@MXL@", std::to_string(p.width / 2 - 28));
+    put(s, "@MXR@", std::to_string(p.width / 2 + 28));
     put(s, "@TOP@", p.top);
     put(s, "@BOTTOM@", p.bottom);
     SvgPose pose(s);
@@ -82,11 +88,12 @@ std::string pill(const std::string& src, const Pill& p) {
 bool SongListArt::writeAll(const std::string& artDirName, const std::string& outDirName, std::string& error) {
     const fs::path art = fs::path(artDirName) / "songlist";
     auto read = [&](const char* file, std::string& out) { return readText(art / file, out, error); };
-    std::string row, notice, disc, heart, lock, pillSvg, tab, search, portrait, mark, star, unlock, background;
+    std::string row, notice, disc, heart, lock, pillSvg, tab, search, portrait, mark, star, unlock, background, more;
     if (!read("row.svg", row) || !read("notice.svg", notice) || !read("disc.svg", disc) || !read("heart.svg", heart) ||
         !read("lock.svg", lock) || !read("pill.svg", pillSvg) || !read("tab.svg", tab) ||
         !read("search.svg", search) || !read("portrait.svg", portrait) || !read("mark.svg", mark) ||
-        !read("star.svg", star) || !read("unlockScreen.svg", unlock) || !read("background.svg", background))
+        !read("star.svg", star) || !read("unlockScreen.svg", unlock) || !read("background.svg", background) ||
+        !read("morePanel.svg", more))
         return false;
 
     std::vector<Picture> pics;
@@ -98,6 +105,7 @@ bool SongListArt::writeAll(const std::string& artDirName, const std::string& out
     pics.push_back({"search", search, 380, 60});
     pics.push_back({"mark", mark, 120, 120});
     pics.push_back({"unlockScreen", unlock, 450, 550});
+    pics.push_back({"morePanel", more, 450, 650});
     for (int k = 0; k < kDiscCount; ++k) {
         std::string d = disc;
         put(d, "@LIGHT@", kDiscInk[k].light);

@@ -1,9 +1,11 @@
 #include "engine/audio/AudioLoader.h"
 
 #include <soxr.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -42,6 +44,16 @@ void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
         if (!(v == v)) v = 0.f;
         out[at + i] = static_cast<int16_t>(std::lrint(std::clamp(v, -1.f, 1.f) * 32767.f));
     }
+}
+
+// Room for a decoded song, in 2 MB pages where the system allows them: a song's buffers are tens
+// of megabytes, and taking them 4 KB at a time was a fault every few hundred samples.
+void reserveSong(std::vector<int16_t>& out, size_t samples) {
+    out.reserve(samples);
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(out.data() + out.capacity())) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // The buffer is reserved from the header's length: copying a whole song to give back a few
@@ -101,12 +113,16 @@ std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t f
     const int64_t start = std::max<int64_t>(0, from - kPreroll);
     const int64_t skip = from - start;
     if (start > 0 && !file->seek(start)) return std::nullopt;
+    // The frames before the piece go to a scratch buffer: dropping them from the front of the
+    // piece would move all of it.
+    std::vector<int16_t> preroll;
+    preroll.reserve(2 * static_cast<size_t>(skip));
+    if (skip > 0 && (!readStereo(*file, skip, skip, preroll) || static_cast<int64_t>(preroll.size() / 2) < skip))
+        return std::nullopt;
     std::vector<int16_t> out;
-    const int64_t expected = count > 0 ? count + skip : std::max<int64_t>(0, file->frames() - start);
-    out.reserve(2 * static_cast<size_t>(std::min(expected, cap + skip)) + 2 * kChunk);
-    if (!readStereo(*file, count < 0 ? -1 : count + skip, cap + skip, out)) return std::nullopt;
-    if (static_cast<int64_t>(out.size() / 2) < skip) return std::nullopt;
-    out.erase(out.begin(), out.begin() + 2 * skip);
+    const int64_t expected = count > 0 ? count : std::max<int64_t>(0, file->frames() - from);
+    reserveSong(out, 2 * static_cast<size_t>(std::min(expected, cap)) + 2 * kChunk);
+    if (count != 0 && !readStereo(*file, count, cap, out)) return std::nullopt;
     if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
     return out;
 }
@@ -296,7 +312,7 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
                                     before.begin() + static_cast<std::ptrdiff_t>(at));
             }
             if (joined) {
-                out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
+                reserveSong(out, 2 * static_cast<size_t>(info.frames) + 2 * kChunk);
                 for (int k = 0; k < parts; ++k) {
                     const auto& p = *pieces[static_cast<size_t>(k)];
                     const size_t from = 2 * static_cast<size_t>(cut(k) - first(k));
@@ -313,7 +329,7 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
         }
         if (out.empty()) {
             if (info.frames > 0 && info.frames < maxFrames)
-                out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
+                reserveSong(out, 2 * static_cast<size_t>(info.frames) + 2 * kChunk);
             if (!readStereo(*file, -1, maxFrames, out)) return {nullptr, "decode error: " + file->error()};
         }
         if (out.empty()) return {nullptr, "no samples"};

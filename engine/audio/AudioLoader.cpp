@@ -106,7 +106,9 @@ bool readStereo(SoundReader& file, int64_t count, int64_t cap, std::vector<int16
 // Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. The
 // decoder starts kPreroll frames early: right after a seek an MP3 decoder can be off for a few
 // frames. Empty optional when the range cannot be had exactly.
-std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap) {
+// `room` frames are reserved when more than the piece: the first piece becomes the whole song.
+std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap,
+                                              int64_t room = 0) {
     std::string why;
     std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
     if (!file || file->channels() <= 0) return std::nullopt;
@@ -121,7 +123,7 @@ std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t f
         return std::nullopt;
     std::vector<int16_t> out;
     const int64_t expected = count > 0 ? count : std::max<int64_t>(0, file->frames() - from);
-    reserveSong(out, 2 * static_cast<size_t>(std::min(expected, cap)) + 2 * kChunk);
+    reserveSong(out, 2 * static_cast<size_t>(std::max(std::min(expected, cap), room)) + 2 * kChunk);
     if (count != 0 && !readStereo(*file, count, cap, out)) return std::nullopt;
     if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
     return out;
@@ -291,7 +293,8 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
                 const int64_t count = k + 1 == parts ? -1 : std::min(info.frames, cut(k + 1) + kOverlap) - from;
                 // A throw on a helper thread would end the game; a failed piece means one straight read.
                 try {
-                    pieces[static_cast<size_t>(k)] = readPiece(path, from, count, maxFrames - from);
+                    pieces[static_cast<size_t>(k)] =
+                        readPiece(path, from, count, maxFrames - from, k == 0 ? info.frames : 0);
                 } catch (...) {
                     pieces[static_cast<size_t>(k)].reset();
                 }
@@ -312,8 +315,10 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
                                     before.begin() + static_cast<std::ptrdiff_t>(at));
             }
             if (joined) {
-                reserveSong(out, 2 * static_cast<size_t>(info.frames) + 2 * kChunk);
-                for (int k = 0; k < parts; ++k) {
+                // The first piece starts the song and has room for all of it: the others follow it.
+                out = std::move(*pieces[0]);
+                out.resize(2 * static_cast<size_t>(cut(1)));
+                for (int k = 1; k < parts; ++k) {
                     const auto& p = *pieces[static_cast<size_t>(k)];
                     const size_t from = 2 * static_cast<size_t>(cut(k) - first(k));
                     const size_t to = k + 1 == parts ? p.size() : 2 * static_cast<size_t>(cut(k + 1) - first(k));

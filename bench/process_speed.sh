@@ -24,10 +24,14 @@ for id in $(grep -o '"id" *: *"[^"]*"' "$assets/SongData.json" | sed 's/.*"\([^"
   : >"$tmp/walls"; : >"$tmp/peaks"
   for _ in $(seq "$runs"); do
     rm -rf "$tmp/data"
-    /usr/bin/time -f '%e %M' -o "$tmp/time" "$bin" --headless --data-dir "$tmp/data" --song "$id" --difficulty hard \
+    # The wall time from the clock in nanoseconds: time(1) gives hundredths, 5% of a song's run.
+    t0=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$tmp/time" "$bin" --headless --data-dir "$tmp/data" --song "$id" --difficulty hard \
       --autoplay --seconds "$seconds" >"$tmp/out" 2>&1
+    t1=$(date +%s%N)
     grep -q "autoplay: song=$id .* misses=0 " "$tmp/out" || { echo "process_speed: $id not played without a miss" >&2; exit 1; }
-    read -r wall peak <"$tmp/time"
+    read -r peak <"$tmp/time"
+    wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}')
     echo "$wall" >>"$tmp/walls"; echo "$peak" >>"$tmp/peaks"
   done
   wall=$(median <"$tmp/walls"); peak=$(median <"$tmp/peaks")

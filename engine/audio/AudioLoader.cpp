@@ -1,9 +1,11 @@
 #include "engine/audio/AudioLoader.h"
 
 #include <soxr.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -42,6 +44,16 @@ void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
         if (!(v == v)) v = 0.f;
         out[at + i] = static_cast<int16_t>(std::lrint(std::clamp(v, -1.f, 1.f) * 32767.f));
     }
+}
+
+// Room for a decoded song, in 2 MB pages where the system allows them: a song's buffers are tens
+// of megabytes, and taking them 4 KB at a time was a fault every few hundred samples.
+void reserveSong(std::vector<int16_t>& out, size_t samples) {
+    out.reserve(samples);
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(out.data() + out.capacity())) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // The buffer is reserved from the header's length: copying a whole song to give back a few
@@ -94,19 +106,25 @@ bool readStereo(SoundReader& file, int64_t count, int64_t cap, std::vector<int16
 // Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. The
 // decoder starts kPreroll frames early: right after a seek an MP3 decoder can be off for a few
 // frames. Empty optional when the range cannot be had exactly.
-std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap) {
+// `room` frames are reserved when more than the piece: the first piece becomes the whole song.
+std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap,
+                                              int64_t room = 0) {
     std::string why;
     std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
     if (!file || file->channels() <= 0) return std::nullopt;
     const int64_t start = std::max<int64_t>(0, from - kPreroll);
     const int64_t skip = from - start;
     if (start > 0 && !file->seek(start)) return std::nullopt;
+    // The frames before the piece go to a scratch buffer: dropping them from the front of the
+    // piece would move all of it.
+    std::vector<int16_t> preroll;
+    preroll.reserve(2 * static_cast<size_t>(skip));
+    if (skip > 0 && (!readStereo(*file, skip, skip, preroll) || static_cast<int64_t>(preroll.size() / 2) < skip))
+        return std::nullopt;
     std::vector<int16_t> out;
-    const int64_t expected = count > 0 ? count + skip : std::max<int64_t>(0, file->frames() - start);
-    out.reserve(2 * static_cast<size_t>(std::min(expected, cap + skip)) + 2 * kChunk);
-    if (!readStereo(*file, count < 0 ? -1 : count + skip, cap + skip, out)) return std::nullopt;
-    if (static_cast<int64_t>(out.size() / 2) < skip) return std::nullopt;
-    out.erase(out.begin(), out.begin() + 2 * skip);
+    const int64_t expected = count > 0 ? count : std::max<int64_t>(0, file->frames() - from);
+    reserveSong(out, 2 * static_cast<size_t>(std::max(std::min(expected, cap), room)) + 2 * kChunk);
+    if (count != 0 && !readStereo(*file, count, cap, out)) return std::nullopt;
     if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
     return out;
 }
@@ -275,7 +293,8 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
                 const int64_t count = k + 1 == parts ? -1 : std::min(info.frames, cut(k + 1) + kOverlap) - from;
                 // A throw on a helper thread would end the game; a failed piece means one straight read.
                 try {
-                    pieces[static_cast<size_t>(k)] = readPiece(path, from, count, maxFrames - from);
+                    pieces[static_cast<size_t>(k)] =
+                        readPiece(path, from, count, maxFrames - from, k == 0 ? info.frames : 0);
                 } catch (...) {
                     pieces[static_cast<size_t>(k)].reset();
                 }
@@ -296,8 +315,10 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
                                     before.begin() + static_cast<std::ptrdiff_t>(at));
             }
             if (joined) {
-                out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
-                for (int k = 0; k < parts; ++k) {
+                // The first piece starts the song and has room for all of it: the others follow it.
+                out = std::move(*pieces[0]);
+                out.resize(2 * static_cast<size_t>(cut(1)));
+                for (int k = 1; k < parts; ++k) {
                     const auto& p = *pieces[static_cast<size_t>(k)];
                     const size_t from = 2 * static_cast<size_t>(cut(k) - first(k));
                     const size_t to = k + 1 == parts ? p.size() : 2 * static_cast<size_t>(cut(k + 1) - first(k));
@@ -313,7 +334,7 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
         }
         if (out.empty()) {
             if (info.frames > 0 && info.frames < maxFrames)
-                out.reserve(2 * static_cast<size_t>(info.frames) + 2 * kChunk);
+                reserveSong(out, 2 * static_cast<size_t>(info.frames) + 2 * kChunk);
             if (!readStereo(*file, -1, maxFrames, out)) return {nullptr, "decode error: " + file->error()};
         }
         if (out.empty()) return {nullptr, "no samples"};

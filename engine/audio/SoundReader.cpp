@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+#include "engine/io/Files.h"
 
 namespace engine {
 
@@ -83,6 +87,11 @@ public:
         static std::once_flag once;
         std::call_once(once, [] { mpg123_init(); });
         path_ = path;
+        // The whole file in memory: the library's own reader asks the system for every frame
+        // header and body apart, tens of thousands of reads a song.
+        std::string unread;
+        if (auto bytes = files::readText(path, kMaxInMemory, &unread)) bytes_ = std::move(*bytes);
+        else bytes_.reset();
         if (!openAs(MPG123_ENC_SIGNED_16, why)) return false;
         // The encoder's header gives the length; a straight read never needs the frame index.
         frames_ = mpg123_length(handle_);
@@ -118,7 +127,12 @@ private:
             mpg123_format(handle_, r, MPG123_MONO | MPG123_STEREO, encoding);
         long rate = 0;
         int channels = 0, got = 0;
-        if (mpg123_open(handle_, path_.c_str()) != MPG123_OK || mpg123_getformat(handle_, &rate, &channels, &got) != MPG123_OK) {
+        if (bytes_) {
+            memory_ = {&*bytes_, 0};
+            mpg123_replace_reader_handle(handle_, &Mp3Reader::readMemory, &Mp3Reader::seekMemory, nullptr);
+        }
+        const int opened = bytes_ ? mpg123_open_handle(handle_, &memory_) : mpg123_open(handle_, path_.c_str());
+        if (opened != MPG123_OK || mpg123_getformat(handle_, &rate, &channels, &got) != MPG123_OK) {
             why = std::string("not a readable MP3 file (") + mpg123_strerror(handle_) + ")";
             return false;
         }
@@ -176,7 +190,32 @@ private:
         handle_ = nullptr;
     }
 
+    struct Memory {
+        const std::string* bytes;
+        size_t at;
+    };
+    static mpg123_ssize_t readMemory(void* handle, void* out, size_t count) {
+        auto* m = static_cast<Memory*>(handle);
+        const size_t n = std::min(count, m->bytes->size() - std::min(m->at, m->bytes->size()));
+        std::memcpy(out, m->bytes->data() + m->at, n);
+        m->at += n;
+        return static_cast<mpg123_ssize_t>(n);
+    }
+    static off_t seekMemory(void* handle, off_t offset, int whence) {
+        auto* m = static_cast<Memory*>(handle);
+        const off_t size = static_cast<off_t>(m->bytes->size());
+        const off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(m->at) : size;
+        if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+        const off_t to = base + offset;
+        if (to < 0) return -1;
+        m->at = static_cast<size_t>(to);
+        return to;
+    }
+    static constexpr size_t kMaxInMemory = 256u << 20;
+
     std::string path_;
+    std::optional<std::string> bytes_;
+    Memory memory_{nullptr, 0};
     mpg123_handle* handle_ = nullptr;
     int encoding_ = 0;
     std::string error_;

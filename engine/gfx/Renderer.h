@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,12 @@
 namespace engine {
 
 class Font;
+
+// The window's way to turn a decoded picture into a texture now (its pixels are freed then), so
+// a loader that decodes many pictures never holds them all at once. Headless there is none.
+struct TextureUploads {
+    std::function<void(const std::shared_ptr<const Image>&)> upload;
+};
 
 // A picture uploaded to the renderer. Made and cached by Renderer::texture().
 class Texture {

@@ -1,7 +1,9 @@
 #include "engine/io/Paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -39,6 +41,25 @@ std::string trimTrailingSlashes(std::string s) {
 
 void refuse(const char* what, const std::string& relative, const char* why) {
     Log::warning(std::string("Paths: refused ") + what + " path \"" + printable(relative) + "\": " + why);
+}
+
+// Whether a part of `joined` under `root` is a link, or cannot be looked at (a part that does
+// not exist ends the walk: nothing below it exists either).
+bool linkBelow(const std::string& root, const std::string& joined) {
+    std::string at = root == "/" ? std::string() : root;
+    size_t pos = 0;
+    while (pos <= joined.size()) {
+        size_t end = joined.find('/', pos);
+        if (end == std::string::npos) end = joined.size();
+        at += '/';
+        at.append(joined, pos, end - pos);
+        pos = end + 1;
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return errno != ENOENT;
+        if (S_ISLNK(st.st_mode)) return true;
+        if (!S_ISDIR(st.st_mode)) return pos <= joined.size();  // a file with more parts after it
+    }
+    return false;
 }
 
 bool isInside(const fs::path& root, const fs::path& candidate) {
@@ -117,7 +138,9 @@ std::optional<std::string> Paths::resolveUnder(const std::string& rootIn, const 
     if (joined.empty()) return root;
     std::string full = (root == "/" ? root : root + "/") + joined;
 
-    // A link inside the folder may still point out of it.
+    // A link inside the folder may still point out of it. With no link below the root (the
+    // usual case: a few lstat calls) the path is inside whatever the root itself resolves to.
+    if (!linkBelow(root, joined)) return full;
     std::error_code ec1, ec2;
     fs::path realRoot = fs::weakly_canonical(root, ec1);
     fs::path realFull = fs::weakly_canonical(full, ec2);

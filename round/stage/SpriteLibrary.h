@@ -1,4 +1,6 @@
 #pragma once
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +25,18 @@ public:
     size_t size() const { return sprites_.size(); }
     void clear() { sprites_.clear(); }
 
+    struct ContentKey {
+        size_t hash;
+        uint64_t fnv;
+        size_t bytes;
+        auto operator<=>(const ContentKey&) const = default;
+    };
+
 private:
+    // The picture of a file: its size alone headless, else decoded (shared with any held picture
+    // of the same bytes) and handed to the window as a texture.
+    std::shared_ptr<const engine::Image> load(const std::string& file);
+
     struct Key {
         std::string path;
         float pixelsPerUnit;
@@ -49,4 +62,5 @@ private:
     std::map<Key, std::shared_ptr<engine::Sprite>, KeyLess> sprites_;
     // Pictures shared by sprites of other sizes.
     std::map<std::string, std::shared_ptr<const engine::Image>> images_;
+    std::map<ContentKey, std::weak_ptr<const engine::Image>> byContent_;
 };

@@ -142,10 +142,14 @@ SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> rendere
                                 static_cast<double>(SDL_GetPerformanceFrequency());
     });
     renderSystem_ = app_.addSystem(App::Phase::Render, [this] { render(); });
+    auto uploads = std::make_shared<TextureUploads>();
+    uploads->upload = [this](const std::shared_ptr<const Image>& image) { renderer_->texture(image); };
+    app_.setService(uploads);
 }
 
 SdlBackend::~SdlBackend() {
     app_.removeSystem(renderSystem_);
+    app_.removeService<TextureUploads>();
     SDL_StopTextInput();
     renderer_.reset();  // before its window
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));

@@ -29,10 +29,13 @@
 #include "state/GameStatic.h"
 #include "state/PlayCountPrefs.h"
 #include "tests/scenes/RoundSceneTest.h"
+#include "tests/scenes/ScreenPixels.h"
 
 namespace {
 
 using engine::GameObject;
+using screen_pixels::countNear;
+using screen_pixels::distinctColours;
 using engine::Rect;
 
 class SongListMore : public RoundSceneTest {
@@ -78,31 +81,7 @@ protected:
         step();
         EXPECT_FALSE(panel()->IsOpen) << item << " leaves the panel closed";
     }
-    std::optional<engine::Image> shot(const std::string& name) {
-        const char* keep = std::getenv("BALLAD_SHOT_DIR");
-        const std::string file = (keep ? std::string(keep) : dataDir().str()) + "/" + name + ".png";
-        if (!engine::Screenshot::save(file)) return std::nullopt;
-        return engine::loadPng(file);
-    }
-    static int distinctColours(const engine::Image& img, int x0, int y0, int x1, int y1) {
-        std::vector<uint32_t> seen;
-        for (int y = y0; y < y1; y += 3)
-            for (int x = x0; x < x1; x += 3) {
-                const uint8_t* p = &img.rgba[static_cast<size_t>(4 * (y * img.width + x))];
-                const uint32_t key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
-                if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
-            }
-        return static_cast<int>(seen.size());
-    }
-    static int countNear(const engine::Image& img, int x0, int y0, int x1, int y1, engine::Color c) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const engine::Color p = img.pixel(x, y);
-                if (std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 0.2f) ++n;
-            }
-        return n;
-    }
+    std::optional<engine::Image> shot(const std::string& name) { return screen_pixels::shot(dataDir().str(), name); }
 };
 
 TEST_F(SongListMore, LinksOpenTheirPagesAndTheLeaderboardConnectsFirst) {

@@ -31,11 +31,7 @@ engine::Vector2 centreOf(engine::RectTransform* rect) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-engine::GameObject* findActive(const std::string& name) {
-    for (auto& go : engine::App::get().world().objects())
-        if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
-    return nullptr;
-}
+engine::GameObject* findActive(const std::string& name) { return engine::App::get().world().find(name); }
 
 // An overlay on the screen swallows taps until it is gone, fading out included.
 bool loadingShown() { return AlphaLoading::existing() != nullptr; }

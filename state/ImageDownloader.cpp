@@ -46,6 +46,17 @@ std::optional<std::string> payloadFor(const std::string& type, const std::string
     return std::nullopt;
 }
 
+// Ends a request once: its outcome recorded, a failure logged, the caller told.
+auto finisher(std::shared_ptr<DownloadRequest> request, ImageDownloader::DoneCallback callback) {
+    return [request = std::move(request), callback = std::move(callback)](bool ok, std::string error) {
+        request->done = true;
+        request->ok = ok;
+        request->error = std::move(error);
+        if (!ok) engine::Log::error(request->error);
+        if (callback) callback(ok);
+    };
+}
+
 }  // namespace
 
 std::optional<std::string> ImageDownloader::resolve(const std::string& path) {
@@ -125,13 +136,7 @@ std::shared_ptr<DownloadRequest> ImageDownloader::start(const std::string& url, 
                                                         bool keepExisting) {
     auto request = std::make_shared<DownloadRequest>();
     request->url = url;
-    auto finish = [request, callback](bool ok, std::string error) {
-        request->done = true;
-        request->ok = ok;
-        request->error = std::move(error);
-        if (!ok) engine::Log::error(request->error);
-        if (callback) callback(ok);
-    };
+    auto finish = finisher(request, callback);
 
     auto target = resolve(path);
     if (!isWebUrl(url) || !target) {
@@ -146,13 +151,7 @@ std::shared_ptr<DownloadRequest> ImageDownloader::start(const std::string& url, 
 
 engine::Routine ImageDownloader::DownloadRoutine(std::shared_ptr<DownloadRequest> request, std::string type,
                                                  DoneCallback callback, bool keepExisting) {
-    auto finish = [request, callback](bool ok, std::string error) {
-        request->done = true;
-        request->ok = ok;
-        request->error = std::move(error);
-        if (!ok) engine::Log::error(request->error);
-        if (callback) callback(ok);
-    };
+    auto finish = finisher(request, callback);
     auto pending = getReply(request->url);
     engine::WaitUntil replied{[pending] { return pending->response.has_value(); }};
     co_await replied;

@@ -32,6 +32,7 @@
 #include "scenes/LevelSelectPanels.h"
 #include "scenes/SongListWidgets.h"
 #include "tests/menus/SongListFixture.h"
+#include "tests/scenes/ScreenPixels.h"
 
 using namespace engine;
 
@@ -416,15 +417,7 @@ TEST_F(PanelsTest, NicknameLengthsCountLettersNotBytes) {
 
 // ---- screens ----------------------------------------------------------------------------
 
-size_t coloursIn(const Image& img, int x0, int y0, int x1, int y1) {
-    std::set<uint32_t> seen;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-        }
-    return seen.size();
-}
+using screen_pixels::coloursIn;
 
 // Pixels near a colour in a rectangle (text drawn in it).
 int near(const Image& img, int x0, int y0, int x1, int y1, int r, int g, int b) {

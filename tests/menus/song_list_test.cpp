@@ -11,6 +11,7 @@
 #include "state/GameConfig.h"
 #include "state/LevelController.h"
 #include "tests/menus/SongListFixture.h"
+#include "tests/scenes/ScreenPixels.h"
 
 namespace {
 
@@ -438,16 +439,7 @@ TEST_F(SongListTest, BackGoesToTheModeScreen) {
 
 namespace {
 
-// Distinct colours in a rectangle of the 540x960 screenshot (top-left origin).
-size_t coloursIn(const engine::Image& img, int x0, int y0, int x1, int y1) {
-    std::set<uint32_t> seen;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-        }
-    return seen.size();
-}
+using screen_pixels::coloursIn;
 
 // Pixels close to the text ink colour (#2b1d2e) in a rectangle.
 int inkIn(const engine::Image& img, int x0, int y0, int x1, int y1) {

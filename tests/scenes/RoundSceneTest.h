@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "app/Autoplay.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
@@ -23,6 +24,19 @@ protected:
     void TearDown() override {
         GameConfig::restoreInitialValues();
         GameTest::TearDown();
+    }
+    // The active object of that name, or null.
+    engine::GameObject* named(const std::string& name) { return app().world().find(name); }
+    // A finger down and up at the centre of the named object, one frame each, as a player taps.
+    bool tap(const std::string& name) {
+        engine::GameObject* go = named(name);
+        if (!go) return false;
+        const engine::Vector2 p = static_cast<engine::RectTransform*>(go->transform())->worldRect().center();
+        input().touch(0, engine::TouchPhase::Began, p.x, p.y);
+        step();
+        input().touch(0, engine::TouchPhase::Ended, p.x, p.y);
+        step();
+        return true;
     }
     // The bot, kept across scene loads as the --autoplay flag keeps it.
     Autoplay* addBot(bool menus) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ inline int distinctColours(const engine::Image& img, int x0, int y0, int x1, int
             if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
         }
     return static_cast<int>(seen.size());
+}
+
+// Distinct colours in a rectangle (top-left origin), every pixel, full depth.
+inline size_t coloursIn(const engine::Image& img, int x0, int y0, int x1, int y1) {
+    std::set<uint32_t> seen;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    return seen.size();
 }
 
 }  // namespace screen_pixels

@@ -42,25 +42,6 @@ protected:
         SceneControllerBase::sceneHistory().clear();
         RoundSceneTest::TearDown();
     }
-    GameObject* named(const std::string& name) {
-        for (auto& go : app().world().objects())
-            if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
-        return nullptr;
-    }
-    engine::Vector2 centre(GameObject* go) {
-        const auto c = static_cast<engine::RectTransform*>(go->transform())->worldCorners();
-        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    }
-    bool tap(const std::string& name) {
-        GameObject* go = named(name);
-        if (!go) return false;
-        const engine::Vector2 p = centre(go);
-        input().touch(0, engine::TouchPhase::Began, p.x, p.y);
-        step();
-        input().touch(0, engine::TouchPhase::Ended, p.x, p.y);
-        step();
-        return true;
-    }
     std::string active() { return app().scenes().activeSceneName(); }
     bool menuThemePlaying() {
         AudioManager2* audio = AudioManager2::Instance();

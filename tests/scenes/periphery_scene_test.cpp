@@ -32,12 +32,6 @@ std::string solidPng(Color c) {
     return encodePng(pic).value();
 }
 
-GameObject* named(const std::string& name) {
-    for (auto& go : App::get().world().objects())
-        if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
-    return nullptr;
-}
-
 Vector2 centreOf(GameObject* go) {
     auto c = static_cast<RectTransform*>(go->transform())->worldCorners();
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};

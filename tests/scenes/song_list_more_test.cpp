@@ -45,22 +45,7 @@ protected:
         GameStatic::IsConnectedGooglePlayService = false;
         RoundSceneTest::TearDown();
     }
-    GameObject* named(const std::string& name) {
-        for (auto& go : app().world().objects())
-            if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy()) return go.get();
-        return nullptr;
-    }
     static Rect rectOf(GameObject* go) { return static_cast<engine::RectTransform*>(go->transform())->worldRect(); }
-    bool tap(const std::string& name) {
-        GameObject* go = named(name);
-        if (!go) return false;
-        const engine::Vector2 p = rectOf(go).center();
-        input().touch(0, engine::TouchPhase::Began, p.x, p.y);
-        step();
-        input().touch(0, engine::TouchPhase::Ended, p.x, p.y);
-        step();
-        return true;
-    }
     std::string active() { return app().scenes().activeSceneName(); }
     void openSongList() {
         app().scenes().load("LevelSelect");

@@ -19,7 +19,6 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-
 struct Ink {
     const char* top;
     const char* bottom;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -36,6 +37,30 @@ SDL_Color toSdl(Color c) {
     return {u(c.r), u(c.g), u(c.b), u(c.a)};
 }
 
+// A DRM node or NVIDIA's control device: without either, OpenGL here can only be Mesa on the CPU.
+bool hasGpuDevice() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the current OpenGL context is one of Mesa's CPU rasterisers.
+bool rasterisesInSoftware() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    std::string renderer(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 // Line textures are keyed by font and text; a long session of changing texts is bounded.
 constexpr size_t kMaxLineTextures = 768;
 
@@ -50,6 +75,7 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // software output only
     SDL_Window* window = nullptr;
     bool ttf = false;
+    bool blitRects = false;  // a window on SDL's software renderer
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     std::string fontFiles[2];
@@ -158,8 +184,25 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     std::unique_ptr<Renderer> r(new Renderer());
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     r->impl_->window = window;
-    r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r->impl_->renderer) r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // SDL_RENDER_DRIVER, when set, picks the renderer; otherwise OpenGL only where a GPU could run it.
+    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool chosen = driver && *driver;
+    if (chosen || hasGpuDevice())
+        r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    else
+        Log::info("render: no GPU device; using the software renderer");
+    if (r->impl_->renderer && !chosen && rasterisesInSoftware()) {
+        // An OpenGL that draws on the CPU (llvmpipe under Xvfb, say) costs ~80 MB of compiler and
+        // threads for what SDL's own software renderer draws as fast at this size.
+        Log::info("render: OpenGL draws in software here; using the software renderer");
+        SDL_DestroyRenderer(r->impl_->renderer);
+        r->impl_->renderer = nullptr;
+    }
+    if (!r->impl_->renderer) {
+        // Straight to the window's own framebuffer, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r->impl_->renderer) {
         Log::error(std::string("render: no renderer for the window: ") + SDL_GetError());
         return nullptr;
@@ -168,6 +211,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r->impl_->renderer, &info) == 0 && info.name)
         Log::info(std::string("render: ") + info.name + " renderer");
+    r->impl_->blitRects = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -180,6 +224,8 @@ void Renderer::setFontFiles(std::string regular, std::string bold) {
     impl_->fontFiles[1] = std::move(bold);
     impl_->fontWarned = false;
 }
+
+void Renderer::setBlitRects(bool on) { impl_->blitRects = on; }
 
 void Renderer::setReferenceSize(Vector2 size) {
     if (size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y)) reference_ = size;
@@ -229,6 +275,53 @@ void Renderer::present() {
     if (impl_->renderer && impl_->window) SDL_RenderPresent(impl_->renderer);
 }
 
+namespace {
+
+// SDL's software renderer fills triangles one blended pixel at a time (~20 ns a pixel); an upright
+// rectangle drawn as a scaled blit costs a fraction of that. Only rectangles whose texture corners
+// fall on whole texels go this way, so what is sampled stays the same region.
+bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c) {
+    const auto& p = v;
+    if (p[0].position.y != p[1].position.y || p[2].position.y != p[3].position.y ||
+        p[0].position.x != p[3].position.x || p[1].position.x != p[2].position.x)
+        return false;
+    const float w = p[1].position.x - p[0].position.x, h = p[3].position.y - p[0].position.y;
+    if (w == 0 || h == 0) return true;  // nothing to draw
+    SDL_FRect dst{std::min(p[0].position.x, p[1].position.x), std::min(p[0].position.y, p[3].position.y), std::abs(w),
+                  std::abs(h)};
+    if (!t) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(r, &dst);
+        return true;
+    }
+    const auto& u = v;
+    if (u[0].tex_coord.y != u[1].tex_coord.y || u[2].tex_coord.y != u[3].tex_coord.y ||
+        u[0].tex_coord.x != u[3].tex_coord.x || u[1].tex_coord.x != u[2].tex_coord.x)
+        return false;
+    auto texel = [](float uv, int size, int& out) {
+        const float x = uv * float(size);
+        out = int(std::lround(x));
+        return std::abs(x - float(out)) < 1e-3f;
+    };
+    int x0, x1, y0, y1;
+    if (!texel(u[0].tex_coord.x, texture->width(), x0) || !texel(u[1].tex_coord.x, texture->width(), x1) ||
+        !texel(u[0].tex_coord.y, texture->height(), y0) || !texel(u[3].tex_coord.y, texture->height(), y1))
+        return false;
+    if (x0 == x1 || y0 == y1) return true;
+    SDL_Rect src{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    int flip = SDL_FLIP_NONE;
+    if ((w > 0) != (x1 > x0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((h < 0) != (y1 < y0)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    // Blending an opaque picture at full alpha gives its own pixels; copying them is cheaper.
+    SDL_SetTextureBlendMode(t, texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
+}  // namespace
+
 void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint) {
     SDL_Renderer* r = impl_->renderer;
     if (!r || tint.a <= 0.f) return;
@@ -241,8 +334,10 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
         v[i].color = c;
         v[i].tex_coord = {uv ? uv[i].x : 0.f, uv ? uv[i].y : 0.f};
     }
+    auto* t = texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr;
+    if (impl_->blitRects && drawAsBlit(r, t, texture, v, c)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr, v, 4, indices, 6);
+    SDL_RenderGeometry(r, t, v, 4, indices, 6);
 }
 
 void Renderer::fillRect(const Rect& rc, Color color) {
@@ -384,9 +479,13 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, pixels, image->width * 4);
+    bool opaque = true;
+    for (size_t i = 3, n = size_t(image->width) * size_t(image->height) * 4; i < n && opaque; i += 4)
+        opaque = pixels[i] == 255;
     // The texture holds them now; a picture that knows its file reads them again if ever needed.
     image->releasePixels();
     auto tex = impl_->makeTexture(t, image->width, image->height);
+    tex->opaque_ = opaque;
     impl_->images[image.get()] = {image, tex};
     return tex;
 }

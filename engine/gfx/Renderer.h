@@ -27,6 +27,7 @@ public:
     Texture& operator=(const Texture&) = delete;
     int width() const { return width_; }
     int height() const { return height_; }
+    bool opaque() const { return opaque_; }  // every pixel at full alpha
 
 private:
     friend class Renderer;
@@ -35,6 +36,7 @@ private:
     std::weak_ptr<int> alive_;  // the renderer that owns it
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
 
 enum class TextAnchor {
@@ -73,6 +75,11 @@ public:
     // Fonts from the packaged assets ("fonts/NotoSans-Regular.ttf", "fonts/NotoSans-Bold.ttf").
     // Without a font, text draws nothing and measures as empty (logged once).
     void setFontFiles(std::string regular, std::string bold);
+
+    // Upright textured rectangles drawn as scaled blits instead of triangles. On by itself for a
+    // window on SDL's software renderer (many times faster there); headless pictures keep triangles
+    // so screenshots stay as they were.
+    void setBlitRects(bool on);
 
     void setReferenceSize(Vector2 size);
     Vector2 referenceSize() const { return reference_; }

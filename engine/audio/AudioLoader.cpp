@@ -134,9 +134,9 @@ struct Piece {
 // Decodes the piece on its own handle. The decoder starts kPreroll frames early: right after a
 // seek an MP3 decoder can be off for a few frames. `cap` bounds what the last piece reads past
 // the header's length.
-void readPiece(const std::string& path, Piece& piece, int16_t* song, int64_t cap) {
+void readPiece(const SoundReader& source, Piece& piece, int16_t* song, int64_t cap) {
     std::string why;
-    std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
+    std::unique_ptr<SoundReader> file = source.reopen(why);
     if (!file || file->channels() <= 0) return;
     const int64_t start = std::max<int64_t>(0, piece.from - kPreroll);
     const int64_t skip = piece.from - start;
@@ -166,7 +166,7 @@ void readPiece(const std::string& path, Piece& piece, int16_t* song, int64_t cap
 
 // Decodes the file in `parts` pieces side by side into `out`. False (with `out` empty) when a
 // piece fails or two neighbours disagree on their overlap: the caller then reads it straight.
-bool readInPieces(const std::string& path, int64_t frames, int parts, int64_t maxFrames, Samples& out) {
+bool readInPieces(const SoundReader& source, int64_t frames, int parts, int64_t maxFrames, Samples& out) {
     std::vector<Piece> pieces(static_cast<size_t>(parts));
     auto cut = [&](int k) { return frames * k / parts; };
     for (int k = 0; k < parts; ++k) {
@@ -183,7 +183,7 @@ bool readInPieces(const std::string& path, int64_t frames, int parts, int64_t ma
     auto readOne = [&](int k) {
         // A throw on a helper thread would end the game; a failed piece means one straight read.
         try {
-            readPiece(path, pieces[static_cast<size_t>(k)], song, maxFrames - frames);
+            readPiece(source, pieces[static_cast<size_t>(k)], song, maxFrames - frames);
         } catch (...) {
             pieces[static_cast<size_t>(k)].ok = false;
         }
@@ -368,7 +368,7 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
         // The header's frame count only places the cuts: the last piece reads to the real end,
         // and a cut that cannot be reached exactly sends the file back to one straight read.
         if (parts > 1 && file->seeksExactly() && info.frames >= parts * (kPreroll + 2 * kOverlap) &&
-            info.frames <= maxFrames && !readInPieces(path, info.frames, parts, maxFrames, out)) {
+            info.frames <= maxFrames && !readInPieces(*file, info.frames, parts, maxFrames, out)) {
             Log::info("audio: " + path + " does not cut cleanly; decoding it in one piece");
             if (!file->seek(0)) return {nullptr, "cannot go back to the start"};
         }

@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -102,6 +104,11 @@ engine::Json rekeyed(const engine::Json& v, bool shortKeys) {
     return out;
 }
 
+std::filesystem::path levelDir() {
+    const char* env = std::getenv("BALLAD_ASSETS");
+    return std::filesystem::path(env ? env : BALLAD_BUILD_DIR "/assets") / "Level";
+}
+
 // The generated built-in chart with the most rows (BALLAD_ASSETS overrides the build's assets).
 const std::string* hardestBuiltIn(bool shortKeys, size_t* rows, std::string* name) {
     static struct Found {
@@ -109,11 +116,9 @@ const std::string* hardestBuiltIn(bool shortKeys, size_t* rows, std::string* nam
         size_t rows = 0;
     } found = [] {
         Found f;
-        const char* env = std::getenv("BALLAD_ASSETS");
-        const std::filesystem::path dir = std::filesystem::path(env ? env : BALLAD_BUILD_DIR "/assets") / "Level";
         std::error_code ec;
         std::string best;
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(levelDir(), ec)) {
             auto text = engine::files::readText(entry.path().string(), LevelData::kMaxChartBytes);
             LevelData d;
             if (!text || !d.loadFromText(*text, "bench") || d.rowCount() <= f.rows) continue;
@@ -177,10 +182,69 @@ void BM_WalkChart(benchmark::State& state) {
     }
 }
 
+// Every packaged chart as shipped, one benchmark each, and all of them in one go: the text in
+// memory to the chart data a round plays.
+struct Packaged {
+    std::string name, text;
+};
+
+const std::vector<Packaged>& packagedCharts() {
+    static const std::vector<Packaged> all = [] {
+        std::vector<Packaged> v;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(levelDir(), ec))
+            if (auto text = engine::files::readText(entry.path().string(), LevelData::kMaxChartBytes))
+                v.push_back({entry.path().filename().string(), std::move(*text)});
+        std::sort(v.begin(), v.end(), [](const Packaged& a, const Packaged& b) { return a.name < b.name; });
+        return v;
+    }();
+    return all;
+}
+
+void loadPackaged(benchmark::State& state, const Packaged* chart) {
+    engine::Log::setEchoToStderr(false);
+    for (auto _ : state) {
+        LevelData d;
+        if (!d.loadFromText(chart->text, chart->name)) state.SkipWithError("chart did not load");
+        benchmark::DoNotOptimize(d.segments.data());
+    }
+    LevelData d;
+    d.loadFromText(chart->text, chart->name);
+    state.counters["rows"] = static_cast<double>(d.rowCount());
+    state.counters["KiB"] = static_cast<double>(chart->text.size()) / 1024;
+}
+
+void BM_LoadEveryPackagedChart(benchmark::State& state) {
+    engine::Log::setEchoToStderr(false);
+    const auto& charts = packagedCharts();
+    if (charts.empty()) {
+        state.SkipWithError("no generated charts in assets/Level (build assets_generated, or set BALLAD_ASSETS)");
+        return;
+    }
+    size_t bytes = 0;
+    for (auto _ : state)
+        for (const auto& c : charts) {
+            LevelData d;
+            if (!d.loadFromText(c.text, c.name)) state.SkipWithError("chart did not load");
+            benchmark::DoNotOptimize(d.segments.data());
+            bytes += c.text.size();
+        }
+    state.counters["charts"] = static_cast<double>(charts.size());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+
+const bool packagedRegistered = [] {
+    for (const auto& c : packagedCharts())
+        benchmark::RegisterBenchmark(("BM_LoadPackaged/" + c.name).c_str(), loadPackaged, &c)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
 BENCHMARK(BM_LoadLongKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadShortKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBuiltInHardestLongKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadBuiltInHardestShortKeys)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkChart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadEveryPackagedChart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

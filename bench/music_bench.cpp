@@ -105,8 +105,9 @@ double childCpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
-// The mpg123 tool decoding the same two files without output: the yardstick for the CPU above.
-void BM_Mpg123ToolSameTracks(benchmark::State& state) {
+// The mpg123 tool decoding the same two files, without output (-t) or writing the samples to
+// /dev/null (-s): the yardstick for the CPU above.
+void mpg123Tool(benchmark::State& state, const char* how) {
     const std::string base = largest("MusicData", "_Inst.mp3");
     if (base.empty() || std::system("command -v mpg123 >/dev/null 2>&1") != 0) {
         state.SkipWithError("needs the generated songs and the mpg123 tool");
@@ -117,11 +118,15 @@ void BM_Mpg123ToolSameTracks(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         const double before = childCpuSeconds();
-        if (std::system(("mpg123 -q -t " + files).c_str()) != 0) state.SkipWithError("mpg123 failed");
+        if (std::system(("mpg123 -q " + std::string(how) + " " + files).c_str()) != 0)
+            state.SkipWithError("mpg123 failed");
         cpu += childCpuSeconds() - before;
     }
     state.counters["tool_cpu_ms"] = benchmark::Counter(1000.0 * cpu / double(state.iterations()));
 }
+void BM_Mpg123ToolSameTracks(benchmark::State& state) { mpg123Tool(state, "-t"); }
+void BM_Mpg123ToolSameTracksToDevNull(benchmark::State& state) { mpg123Tool(state, "-s >/dev/null"); }
 BENCHMARK(BM_Mpg123ToolSameTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Mpg123ToolSameTracksToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,14 +5,16 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> interleaved)
-    : name_(std::move(name)), data_(std::move(interleaved)) {
+AudioClip::AudioClip(std::string name, Samples interleaved) : name_(std::move(name)), data_(std::move(interleaved)) {
     if (data_.size() % kChannels) data_.pop_back();
     frames_ = static_cast<int64_t>(data_.size() / kChannels);
 }
 
+AudioClip::AudioClip(std::string name, const std::vector<int16_t>& interleaved)
+    : AudioClip(std::move(name), Samples(interleaved.begin(), interleaved.end())) {}
+
 std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, const float* interleaved, int64_t frames) {
-    std::vector<int16_t> data(static_cast<size_t>(std::max<int64_t>(0, frames)) * kChannels);
+    Samples data(static_cast<size_t>(std::max<int64_t>(0, frames)) * kChannels);
     for (size_t i = 0; i < data.size(); ++i) {
         float v = interleaved[i];
         if (!std::isfinite(v)) v = 0.f;

@@ -36,7 +36,7 @@ struct SoxrCloser {
     void operator()(soxr* s) const { soxr_delete(s); }
 };
 
-void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
+void appendInt16(Samples& out, const float* in, size_t frames) {
     size_t at = out.size();
     out.resize(at + 2 * frames);
     for (size_t i = 0; i < 2 * frames; ++i) {
@@ -48,7 +48,7 @@ void appendInt16(std::vector<int16_t>& out, const float* in, size_t frames) {
 
 // Room for a decoded song, in 2 MB pages where the system allows them: a song's buffers are tens
 // of megabytes, and taking them 4 KB at a time was a fault every few hundred samples.
-void reserveSong(std::vector<int16_t>& out, size_t samples) {
+void reserveSong(Samples& out, size_t samples) {
     out.reserve(samples);
     constexpr uintptr_t kHuge = uintptr_t(2) << 20;
     const auto begin = (reinterpret_cast<uintptr_t>(out.data()) + kHuge - 1) & ~(kHuge - 1);
@@ -58,7 +58,7 @@ void reserveSong(std::vector<int16_t>& out, size_t samples) {
 
 // The buffer is reserved from the header's length: copying a whole song to give back a few
 // spare chunks costs more than keeping them.
-void trimSpare(std::vector<int16_t>& out) {
+void trimSpare(Samples& out) {
     if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
 }
 
@@ -72,29 +72,32 @@ int piecesFor(const SoundReader& info) {
     return static_cast<int>(std::clamp<int64_t>(byLength, 1, byMachine));
 }
 
+// One read of up to `count` frames of the file into `dst` as stereo int16 at the file's own rate.
+// The frames read (0 at the end), or negative on a read error.
+int64_t readChunk(SoundReader& file, int16_t* dst, int64_t count, std::vector<int16_t>& raw) {
+    const int ch = file.channels();
+    if (ch == 2) return file.readShort(dst, count);
+    raw.resize(static_cast<size_t>(count) * static_cast<size_t>(ch));
+    const int64_t got = file.readShort(raw.data(), count);
+    for (int64_t i = 0; i < got; ++i) {
+        const int16_t* f = &raw[static_cast<size_t>(i * ch)];
+        dst[2 * i] = f[0];
+        dst[2 * i + 1] = ch > 1 ? f[1] : f[0];
+    }
+    return got;
+}
+
 // Appends stereo int16 frames at the file's own rate: `count` frames, or to the end when negative.
 // Stops once more than `cap` frames came in. False on a read error.
-bool readStereo(SoundReader& file, int64_t count, int64_t cap, std::vector<int16_t>& out) {
-    const int ch = file.channels();
+bool readStereo(SoundReader& file, int64_t count, int64_t cap, Samples& out) {
     std::vector<int16_t> raw;
-    if (ch != 2) raw.resize(static_cast<size_t>(kChunk) * ch);
     int64_t total = 0;
     while (count < 0 || total < count) {
         const int64_t want = count < 0 ? kChunk : std::min<int64_t>(kChunk, count - total);
-        int64_t got = 0;
-        if (ch == 2) {
-            const size_t at = out.size();
-            out.resize(at + 2 * static_cast<size_t>(want));
-            got = file.readShort(out.data() + at, want);
-            out.resize(at + 2 * static_cast<size_t>(std::max<int64_t>(got, 0)));
-        } else {
-            got = file.readShort(raw.data(), want);
-            for (int64_t i = 0; i < got; ++i) {
-                const int16_t* f = &raw[static_cast<size_t>(i * ch)];
-                out.push_back(f[0]);
-                out.push_back(ch > 1 ? f[1] : f[0]);
-            }
-        }
+        const size_t at = out.size();
+        out.resize(at + 2 * static_cast<size_t>(want));
+        const int64_t got = readChunk(file, out.data() + at, want, raw);
+        out.resize(at + 2 * static_cast<size_t>(std::max<int64_t>(got, 0)));
         if (got < 0) return false;
         if (got == 0) break;
         total += got;
@@ -103,30 +106,111 @@ bool readStereo(SoundReader& file, int64_t count, int64_t cap, std::vector<int16
     return true;
 }
 
-// Decodes [from, from + count) of the file on its own handle; count < 0 reads to the end. The
-// decoder starts kPreroll frames early: right after a seek an MP3 decoder can be off for a few
-// frames. Empty optional when the range cannot be had exactly.
-// `room` frames are reserved when more than the piece: the first piece becomes the whole song.
-std::optional<std::vector<int16_t>> readPiece(const std::string& path, int64_t from, int64_t count, int64_t cap,
-                                              int64_t room = 0) {
+// Reads up to `count` frames straight into `dst`; the frames read, or negative on a read error.
+int64_t readStereoAt(SoundReader& file, int16_t* dst, int64_t count) {
+    std::vector<int16_t> raw;
+    int64_t total = 0;
+    while (total < count) {
+        const int64_t got = readChunk(file, dst + 2 * total, std::min<int64_t>(kChunk, count - total), raw);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        total += got;
+    }
+    return total;
+}
+
+// One piece of a song cut for decoding side by side. It owns [begin, end) and writes those frames
+// straight into the song's buffer; the frames of its neighbours' overlap, [from, begin) and
+// [end, to), go to `head` and `tail` to be checked against what the neighbours wrote.
+struct Piece {
+    int64_t from = 0, begin = 0, end = 0;
+    int64_t to = 0;  // negative: the file's real end (the last piece; what lies past the header's
+                     // length lands in `tail`)
+    Samples head, tail;
+    int64_t owned = 0;  // frames of [begin, end) read
+    bool ok = false;
+};
+
+// Decodes the piece on its own handle. The decoder starts kPreroll frames early: right after a
+// seek an MP3 decoder can be off for a few frames. `cap` bounds what the last piece reads past
+// the header's length.
+void readPiece(const SoundReader& source, Piece& piece, int16_t* song, int64_t cap) {
     std::string why;
-    std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
-    if (!file || file->channels() <= 0) return std::nullopt;
-    const int64_t start = std::max<int64_t>(0, from - kPreroll);
-    const int64_t skip = from - start;
-    if (start > 0 && !file->seek(start)) return std::nullopt;
-    // The frames before the piece go to a scratch buffer: dropping them from the front of the
-    // piece would move all of it.
-    std::vector<int16_t> preroll;
+    std::unique_ptr<SoundReader> file = source.reopen(why);
+    if (!file || file->channels() <= 0) return;
+    const int64_t start = std::max<int64_t>(0, piece.from - kPreroll);
+    const int64_t skip = piece.from - start;
+    if (start > 0 && !file->seek(start)) return;
+    Samples preroll;
     preroll.reserve(2 * static_cast<size_t>(skip));
     if (skip > 0 && (!readStereo(*file, skip, skip, preroll) || static_cast<int64_t>(preroll.size() / 2) < skip))
-        return std::nullopt;
-    std::vector<int16_t> out;
-    const int64_t expected = count > 0 ? count : std::max<int64_t>(0, file->frames() - from);
-    reserveSong(out, 2 * static_cast<size_t>(std::max(std::min(expected, cap), room)) + 2 * kChunk);
-    if (count != 0 && !readStereo(*file, count, cap, out)) return std::nullopt;
-    if (count >= 0 && static_cast<int64_t>(out.size() / 2) != count) return std::nullopt;
-    return out;
+        return;
+    const int64_t headFrames = piece.begin - piece.from;
+    piece.head.reserve(2 * static_cast<size_t>(headFrames));
+    if (headFrames > 0 && (!readStereo(*file, headFrames, headFrames, piece.head) ||
+                           static_cast<int64_t>(piece.head.size() / 2) != headFrames))
+        return;
+    piece.owned = readStereoAt(*file, song + 2 * piece.begin, piece.end - piece.begin);
+    if (piece.owned < 0) return;
+    const bool last = piece.to < 0;
+    if (!last && piece.owned != piece.end - piece.begin) return;
+    if (last && piece.owned < piece.end - piece.begin) {
+        piece.ok = true;  // the file ends before its header said
+        return;
+    }
+    const int64_t tailFrames = last ? -1 : piece.to - piece.end;
+    if (tailFrames != 0 && !readStereo(*file, tailFrames, last ? cap : tailFrames, piece.tail)) return;
+    if (!last && static_cast<int64_t>(piece.tail.size() / 2) != tailFrames) return;
+    piece.ok = true;
+}
+
+// Decodes the file in `parts` pieces side by side into `out`. False (with `out` empty) when a
+// piece fails or two neighbours disagree on their overlap: the caller then reads it straight.
+bool readInPieces(const SoundReader& source, int64_t frames, int parts, int64_t maxFrames, Samples& out) {
+    std::vector<Piece> pieces(static_cast<size_t>(parts));
+    auto cut = [&](int k) { return frames * k / parts; };
+    for (int k = 0; k < parts; ++k) {
+        Piece& p = pieces[static_cast<size_t>(k)];
+        p.begin = cut(k);
+        p.from = std::max<int64_t>(0, p.begin - kOverlap);
+        p.end = k + 1 == parts ? frames : cut(k + 1);
+        p.to = k + 1 == parts ? -1 : std::min(frames, p.end + kOverlap);
+    }
+    // Every piece writes its own frames in place: nothing is copied to join them.
+    reserveSong(out, 2 * static_cast<size_t>(frames) + 2 * kChunk);
+    out.resize(2 * static_cast<size_t>(frames));
+    int16_t* song = out.data();
+    auto readOne = [&](int k) {
+        // A throw on a helper thread would end the game; a failed piece means one straight read.
+        try {
+            readPiece(source, pieces[static_cast<size_t>(k)], song, maxFrames - frames);
+        } catch (...) {
+            pieces[static_cast<size_t>(k)].ok = false;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < parts; ++k) helpers.emplace_back(readOne, k);
+    readOne(0);
+    for (auto& h : helpers) h.join();
+
+    bool joined = std::all_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.ok; });
+    for (int k = 1; joined && k < parts; ++k) {
+        const Piece& before = pieces[static_cast<size_t>(k - 1)];
+        const Piece& after = pieces[static_cast<size_t>(k)];
+        // Both decoded [after.from, before.to): each side must match what the other wrote.
+        const size_t tail = before.tail.size();
+        joined = after.owned >= static_cast<int64_t>(tail / 2) &&
+                 std::equal(after.head.begin(), after.head.end(), song + 2 * after.from) &&
+                 std::equal(before.tail.begin(), before.tail.end(), song + 2 * after.begin);
+    }
+    if (!joined) {
+        out.clear();
+        return false;
+    }
+    const Piece& last = pieces.back();
+    out.resize(2 * static_cast<size_t>(last.begin + last.owned));
+    out.insert(out.end(), last.tail.begin(), last.tail.end());
+    return true;
 }
 
 }  // namespace
@@ -277,60 +361,16 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
     const int64_t maxFrames = static_cast<int64_t>(limits.maxSeconds * Mixer::kSampleRate);
     const bool resample = info.samplerate != Mixer::kSampleRate;
     const std::string tooLong = "longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s";
-    std::vector<int16_t> out;
+    Samples out;
 
     if (!resample) {
         if (parts <= 0) parts = piecesFor(*file);
         // The header's frame count only places the cuts: the last piece reads to the real end,
         // and a cut that cannot be reached exactly sends the file back to one straight read.
-        if (parts > 1 && file->seeksExactly() && info.frames >= parts * (kPreroll + 2 * kOverlap) && info.frames <= maxFrames) {
-            std::vector<std::optional<std::vector<int16_t>>> pieces(static_cast<size_t>(parts));
-            auto cut = [&](int k) { return info.frames * k / parts; };
-            // Piece k covers [cut(k) - kOverlap, cut(k + 1) + kOverlap), clamped to the file.
-            auto first = [&](int k) { return std::max<int64_t>(0, cut(k) - kOverlap); };
-            auto readOne = [&](int k) {
-                const int64_t from = first(k);
-                const int64_t count = k + 1 == parts ? -1 : std::min(info.frames, cut(k + 1) + kOverlap) - from;
-                // A throw on a helper thread would end the game; a failed piece means one straight read.
-                try {
-                    pieces[static_cast<size_t>(k)] =
-                        readPiece(path, from, count, maxFrames - from, k == 0 ? info.frames : 0);
-                } catch (...) {
-                    pieces[static_cast<size_t>(k)].reset();
-                }
-            };
-            std::vector<std::thread> helpers;
-            for (int k = 1; k < parts; ++k) helpers.emplace_back(readOne, k);
-            readOne(0);
-            for (auto& h : helpers) h.join();
-            bool joined = std::all_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.has_value(); });
-            for (int k = 1; joined && k < parts; ++k) {
-                const auto& before = *pieces[static_cast<size_t>(k - 1)];
-                const auto& after = *pieces[static_cast<size_t>(k)];
-                const int64_t lo = first(k), hi = cut(k) + kOverlap;
-                const size_t at = 2 * static_cast<size_t>(lo - first(k - 1));
-                const size_t n = 2 * static_cast<size_t>(hi - lo);
-                joined = before.size() >= at + n && after.size() >= n &&
-                         std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(n),
-                                    before.begin() + static_cast<std::ptrdiff_t>(at));
-            }
-            if (joined) {
-                // The first piece starts the song and has room for all of it: the others follow it.
-                out = std::move(*pieces[0]);
-                out.resize(2 * static_cast<size_t>(cut(1)));
-                for (int k = 1; k < parts; ++k) {
-                    const auto& p = *pieces[static_cast<size_t>(k)];
-                    const size_t from = 2 * static_cast<size_t>(cut(k) - first(k));
-                    const size_t to = k + 1 == parts ? p.size() : 2 * static_cast<size_t>(cut(k + 1) - first(k));
-                    out.insert(out.end(), p.begin() + static_cast<std::ptrdiff_t>(from),
-                               p.begin() + static_cast<std::ptrdiff_t>(to));
-                }
-                pieces.clear();
-            } else {
-                Log::info("audio: " + path + " does not cut cleanly; decoding it in one piece");
-                out.clear();
-                if (!file->seek(0)) return {nullptr, "cannot go back to the start"};
-            }
+        if (parts > 1 && file->seeksExactly() && info.frames >= parts * (kPreroll + 2 * kOverlap) &&
+            info.frames <= maxFrames && !readInPieces(*file, info.frames, parts, maxFrames, out)) {
+            Log::info("audio: " + path + " does not cut cleanly; decoding it in one piece");
+            if (!file->seek(0)) return {nullptr, "cannot go back to the start"};
         }
         if (out.empty()) {
             if (info.frames > 0 && info.frames < maxFrames)

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "engine/io/Files.h"
@@ -32,6 +31,7 @@ bool looksLikeMp3(const std::string& path) {
 class SndReader : public SoundReader {
 public:
     bool openFile(const std::string& path, std::string& why) {
+        path_ = path;
         SF_INFO info{};
         file_ = sf_open(path.c_str(), SFM_READ, &info);
         if (!file_) {
@@ -50,6 +50,11 @@ public:
     }
     ~SndReader() override {
         if (file_) sf_close(file_);
+    }
+    std::unique_ptr<SoundReader> reopen(std::string& why) const override {
+        auto again = std::make_unique<SndReader>();
+        if (!again->openFile(path_, why)) return nullptr;
+        return again;
     }
     bool seek(int64_t frame) override { return sf_seek(file_, frame, SEEK_SET) == frame; }
     int64_t readFloat(float* out, int64_t count) override {
@@ -74,6 +79,7 @@ public:
     std::string error() const override { return sf_strerror(file_); }
 
 private:
+    std::string path_;
     SNDFILE* file_ = nullptr;
     bool shortsAsStored_ = false;
     std::vector<float> scratch_;
@@ -90,15 +96,20 @@ public:
         // The whole file in memory: the library's own reader asks the system for every frame
         // header and body apart, tens of thousands of reads a song.
         std::string unread;
-        if (auto bytes = files::readText(path, kMaxInMemory, &unread)) bytes_ = std::move(*bytes);
-        else bytes_.reset();
-        if (!openAs(MPG123_ENC_SIGNED_16, why)) return false;
-        // The encoder's header gives the length; a straight read never needs the frame index.
-        frames_ = mpg123_length(handle_);
-        exactSeek_ = frames_ >= 0;
-        return true;
+        if (auto bytes = files::readText(path, kMaxInMemory, &unread))
+            bytes_ = std::make_shared<const std::string>(std::move(*bytes));
+        else
+            bytes_.reset();
+        return start(why);
     }
     ~Mp3Reader() override { closeHandle(); }
+    std::unique_ptr<SoundReader> reopen(std::string& why) const override {
+        auto again = std::make_unique<Mp3Reader>();
+        again->path_ = path_;
+        again->bytes_ = bytes_;
+        if (!again->start(why)) return nullptr;
+        return again;
+    }
     // Walks the frame headers up to the frame (no decoding); a full scan of the file up front
     // costs more than it saves for the one seek a piece makes.
     bool seek(int64_t frame) override { return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) == frame; }
@@ -113,6 +124,13 @@ public:
     std::string error() const override { return error_; }
 
 private:
+    bool start(std::string& why) {
+        if (!openAs(MPG123_ENC_SIGNED_16, why)) return false;
+        // The encoder's header gives the length; a straight read never needs the frame index.
+        frames_ = mpg123_length(handle_);
+        exactSeek_ = frames_ >= 0;
+        return true;
+    }
     bool openAs(int encoding, std::string& why) {
         int err = MPG123_OK;
         handle_ = mpg123_new(nullptr, &err);
@@ -128,7 +146,7 @@ private:
         long rate = 0;
         int channels = 0, got = 0;
         if (bytes_) {
-            memory_ = {&*bytes_, 0};
+            memory_ = {bytes_.get(), 0};
             mpg123_replace_reader_handle(handle_, &Mp3Reader::readMemory, &Mp3Reader::seekMemory, nullptr);
         }
         const int opened = bytes_ ? mpg123_open_handle(handle_, &memory_) : mpg123_open(handle_, path_.c_str());
@@ -214,7 +232,8 @@ private:
     static constexpr size_t kMaxInMemory = 256u << 20;
 
     std::string path_;
-    std::optional<std::string> bytes_;
+    // Read-only once loaded: the reopened handles of one file's pieces share it.
+    std::shared_ptr<const std::string> bytes_;
     Memory memory_{nullptr, 0};
     mpg123_handle* handle_ = nullptr;
     int encoding_ = 0;

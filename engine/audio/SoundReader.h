@@ -25,6 +25,9 @@ public:
     // (callers still check the joins).
     bool seeksExactly() const { return exactSeek_; }
 
+    // Another handle on the same file, at its start, sharing what this one holds in memory.
+    virtual std::unique_ptr<SoundReader> reopen(std::string& why) const = 0;
+
     virtual bool seek(int64_t frame) = 0;
     // Up to `count` frames into `out` (count * channels values); 0 at the end, negative on an error.
     virtual int64_t readFloat(float* out, int64_t count) = 0;

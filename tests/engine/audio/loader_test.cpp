@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -186,6 +187,25 @@ TEST(AudioLoader, PiecesDecodeTheSamplesOfOneStraightRead) {
         auto limited = AudioLoader::decode(path, {1 << 30, 2.0}, {}, 4);
         EXPECT_EQ(limited.clip, nullptr);
         EXPECT_NE(limited.error.find("longer than the limit"), std::string::npos) << limited.error;
+    }
+
+    // A cut-off MP3 still claims its whole length: the last piece ends early, or a cut cannot be
+    // reached and the file is read straight. Either way the samples are a straight read's.
+    const std::string cutOff = dir.str() + "/cut.mp3";
+    ASSERT_TRUE(writeSound(cutOff, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 48000, 2, 48000 * 4, chirp));
+    std::filesystem::resize_file(cutOff, std::filesystem::file_size(cutOff) * 7 / 10);
+    std::string why;
+    auto header = SoundReader::open(cutOff, why);
+    ASSERT_NE(header, nullptr) << why;
+    auto whole = AudioLoader::decode(cutOff, {}, {}, 1);
+    ASSERT_NE(whole.clip, nullptr) << whole.error;
+    ASSERT_LT(whole.clip->samples(), header->frames());
+    for (int parts : {2, 3, 5}) {
+        SCOPED_TRACE(parts);
+        auto cut = AudioLoader::decode(cutOff, {}, {}, parts);
+        ASSERT_NE(cut.clip, nullptr) << cut.error;
+        ASSERT_EQ(cut.clip->samples(), whole.clip->samples());
+        EXPECT_TRUE(std::equal(whole.clip->data(), whole.clip->data() + 2 * whole.clip->samples(), cut.clip->data()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -45,10 +46,18 @@ Texture::~Texture() {
     if (handle_ && !alive_.expired()) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
 }
 
+Rect Texture::covered(const Rect& r) const {
+    const float x0 = std::max(r.x, float(originX_)), x1 = std::min(r.xMax(), float(originX_ + width_));
+    const float y0 = std::max(r.y, float(originY_)), y1 = std::min(r.yMax(), float(originY_ + height_));
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // software output only
     SDL_Window* window = nullptr;
+    bool software = false;  // SDL's software renderer: trimmed pictures are uploaded whole
     bool ttf = false;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
@@ -150,6 +159,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int w, int h) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
+    r->impl_->software = true;
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -166,8 +176,10 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     }
     SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r->impl_->renderer, &info) == 0 && info.name)
-        Log::info(std::string("render: ") + info.name + " renderer");
+    if (SDL_GetRendererInfo(r->impl_->renderer, &info) == 0) {
+        r->impl_->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (info.name) Log::info(std::string("render: ") + info.name + " renderer");
+    }
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -377,16 +389,28 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
     std::vector<uint8_t> scratch;
     const uint8_t* pixels = pixelsOf(*image, scratch);
     if (!pixels) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       image->width, image->height);
+    int w = image->width, h = image->height, ox = image->offsetX, oy = image->offsetY;
+    std::vector<uint8_t> whole;
+    if (image->trimmed() && impl_->software) {
+        whole = untrimmedPixels(*image, pixels);
+        pixels = whole.data();
+        w = image->fullWidth();
+        h = image->fullHeight();
+        ox = oy = 0;
+    }
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::warning(std::string("render: texture upload failed: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels, image->width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     // The texture holds them now; a picture that knows its file reads them again if ever needed.
     image->releasePixels();
-    auto tex = impl_->makeTexture(t, image->width, image->height);
+    auto tex = impl_->makeTexture(t, w, h);
+    tex->originX_ = ox;
+    tex->originY_ = oy;
+    tex->canvasWidth_ = image->fullWidth();
+    tex->canvasHeight_ = image->fullHeight();
     impl_->images[image.get()] = {image, tex};
     return tex;
 }

@@ -27,6 +27,17 @@ public:
     Texture& operator=(const Texture&) = delete;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Where the texture's top-left pixel sits on its picture's canvas, and the canvas's size: a
+    // trimmed picture's texture covers only its visible part, and nothing outside it shows.
+    int originX() const { return originX_; }
+    int originY() const { return originY_; }
+    int canvasWidth() const { return canvasWidth_ > 0 ? canvasWidth_ : width_; }
+    int canvasHeight() const { return canvasHeight_ > 0 ? canvasHeight_ : height_; }
+    bool coversCanvas() const {
+        return originX_ == 0 && originY_ == 0 && width_ == canvasWidth() && height_ == canvasHeight();
+    }
+    // The part of a canvas rect (pixels, top-left origin) the texture covers; empty when none.
+    Rect covered(const Rect& canvasRect) const;
 
 private:
     friend class Renderer;
@@ -35,6 +46,10 @@ private:
     std::weak_ptr<int> alive_;  // the renderer that owns it
     int width_ = 0;
     int height_ = 0;
+    int originX_ = 0;
+    int originY_ = 0;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
 };
 
 enum class TextAnchor {
@@ -100,7 +115,10 @@ public:
     void drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation = 0,
                   Vector2 scale = {1, 1});
 
-    // The texture of a picture (cached by the picture; a new picture uploads once).
+    // The texture of a picture (cached by the picture; a new picture uploads once). A trimmed
+    // picture uploads as it is, except on a software renderer, which gets it laid back on its
+    // canvas: that renderer copies a rectangle scaled by its size, so only the whole canvas
+    // samples the same pixels as the untrimmed picture.
     std::shared_ptr<Texture> texture(const std::shared_ptr<const Image>& image);
     void dropTexture(const Image* image);
 

@@ -391,7 +391,7 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
     if (!pixels) return nullptr;
     int w = image->width, h = image->height, ox = image->offsetX, oy = image->offsetY;
     std::vector<uint8_t> whole;
-    if (image->trimmed() && impl_->software) {
+    if (image->trimmed() && impl_->software && !keepTrimmed_) {
         whole = untrimmedPixels(*image, pixels);
         pixels = whole.data();
         w = image->fullWidth();

@@ -120,6 +120,9 @@ public:
     // canvas: that renderer copies a rectangle scaled by its size, so only the whole canvas
     // samples the same pixels as the untrimmed picture.
     std::shared_ptr<Texture> texture(const std::shared_ptr<const Image>& image);
+    // Makes a software renderer upload trimmed pictures as they are, as the window's does (for
+    // tests of that way of drawing; the pixels match only where nothing is scaled).
+    void keepTrimmed(bool keep) { keepTrimmed_ = keep; }
     void dropTexture(const Image* image);
 
     // The last drawn frame.
@@ -132,6 +135,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Vector2 reference_{1080, 1920};
+    bool keepTrimmed_ = false;
 };
 
 }  // namespace engine

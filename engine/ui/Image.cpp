@@ -84,7 +84,7 @@ void Image::draw(Renderer& renderer, const DrawContext& context) {
     float spw = 0, sph = 0;
     if (sprite && sprite->image && !sprite->image->empty()) {
         tex = renderer.texture(sprite->image);
-        float iw = float(sprite->image->width), ih = float(sprite->image->height);
+        float iw = float(sprite->image->fullWidth()), ih = float(sprite->image->fullHeight());
         const Rect& sr = sprite->rect;
         su0 = sr.x / iw;
         su1 = sr.xMax() / iw;
@@ -116,7 +116,7 @@ void Image::draw(Renderer& renderer, const DrawContext& context) {
         if (bb + bt > r.height && bb + bt > 0) { float f = r.height / (bb + bt); bb *= f; bt *= f; }
         float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
         float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
-        float iw = float(sprite->image->width), ih = float(sprite->image->height);
+        float iw = float(sprite->image->fullWidth()), ih = float(sprite->image->fullHeight());
         float us[4] = {su0, su0 + border.x / iw, su1 - border.z / iw, su1};
         float vs[4] = {sv0, sv0 - border.y / ih, sv1 + border.w / ih, sv1};
         for (int j = 0; j < 3; ++j)

@@ -3,10 +3,12 @@
 // and from untrimmed copies of them give the same pixels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameRunner.h"
@@ -19,35 +21,51 @@ namespace fs = std::filesystem;
 namespace {
 
 // A copy of the packaged assets whose trimmed pictures are laid back on their whole canvas; every
-// other file is hard-linked (a symbolic link out of the assets folder is refused). Counts the
-// pictures it untrimmed.
+// other file is hard-linked (a symbolic link out of the assets folder is refused). Answers the
+// pictures it untrimmed, none when one could not be written.
 int untrimmedCopy(const fs::path& from, const fs::path& to) {
-    int untrimmed = 0;
+    std::vector<std::pair<fs::path, fs::path>> pictures;
     fs::create_directories(to);
-    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
-        const fs::path target = to / e.path().filename();
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(e.path(), from);
         if (e.is_directory()) {
-            untrimmed += untrimmedCopy(e.path(), target);
+            fs::create_directories(target);
             continue;
         }
-        std::optional<engine::Image> picture;
         if (e.path().extension() == ".png")
-            if (auto header = engine::loadPngHeader(e.path().string()); header && header->trimmed())
-                picture = engine::loadPng(e.path().string());
-        if (!picture || !picture->trimmed()) {
-            std::error_code ec;
-            fs::create_hard_link(e.path(), target, ec);
-            if (ec) fs::copy_file(e.path(), target);
-            continue;
-        }
-        engine::Image whole;
-        whole.width = picture->fullWidth();
-        whole.height = picture->fullHeight();
-        whole.rgba = engine::untrimmedPixels(*picture, picture->rgba.data());
-        EXPECT_TRUE(engine::savePng(whole, target.string())) << target;
-        ++untrimmed;
+            if (auto header = engine::loadPngHeader(e.path().string()); header && header->trimmed()) {
+                pictures.emplace_back(e.path(), target);
+                continue;
+            }
+        std::error_code ec;
+        fs::create_hard_link(e.path(), target, ec);
+        if (ec) fs::copy_file(e.path(), target);
     }
-    return untrimmed;
+    // Decoding and encoding some 400 frames: a few threads make it quick.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> good{true};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < pictures.size();) {
+            auto picture = engine::loadPng(pictures[i].first.string());
+            // Laid out here pixel by pixel, not by the engine's own code that draws them.
+            engine::Image whole;
+            if (picture) {
+                whole.width = picture->fullWidth();
+                whole.height = picture->fullHeight();
+                whole.rgba.assign(static_cast<size_t>(whole.width) * whole.height * 4, 0);
+                for (int y = 0; y < picture->height; ++y)
+                    for (int x = 0; x < picture->width; ++x)
+                        for (int c = 0; c < 4; ++c)
+                            whole.rgba[(static_cast<size_t>(y + picture->offsetY) * whole.width + x + picture->offsetX) * 4 + c] =
+                                picture->rgba[(static_cast<size_t>(y) * picture->width + x) * 4 + c];
+            }
+            if (!picture || !engine::savePng(whole, pictures[i].second.string())) good = false;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 6; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+    return good ? static_cast<int>(pictures.size()) : 0;
 }
 
 // The screenshot of a headless run, decoded.

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <cerrno>
@@ -71,6 +72,63 @@ bool writeFileAtomic(const std::string& path, const std::string& bytes) {
     return good;
 }
 
+uint32_t be32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void putBe32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+constexpr size_t kSignature = 8;
+constexpr size_t kIhdrEnd = kSignature + 8 + 13 + 4;  // IHDR always comes first
+
+enum class Placement { found, none, cut };
+
+// The `oFFs` and `vpAg` chunks before the first IDAT: where a trimmed picture sits on its canvas.
+// `cut` when the bytes end before the pixel data (a file read only in part).
+Placement readPlacement(std::string_view bytes, Image& image, const std::string& what) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    bool offset = false, canvas = false;
+    int64_t ox = 0, oy = 0, cw = 0, ch = 0;
+    size_t at = kSignature;
+    for (;;) {
+        if (at + 8 > bytes.size()) return Placement::cut;
+        const uint32_t length = be32(b + at);
+        const std::string_view type(bytes.data() + at + 4, 4);
+        if (type == "IDAT" || type == "IEND") break;
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) return Placement::cut;
+        const unsigned char* data = b + at + 8;
+        if (type == "oFFs" && length == 9 && data[8] == 0) {
+            ox = static_cast<int32_t>(be32(data));
+            oy = static_cast<int32_t>(be32(data + 4));
+            offset = true;
+        } else if (type == "vpAg" && length == 9 && data[8] == 0) {
+            cw = be32(data);
+            ch = be32(data + 4);
+            canvas = true;
+        }
+        at += 12 + length;
+    }
+    if (!offset || !canvas) return Placement::none;
+    if (ox < 0 || oy < 0 || ox + image.width > cw || oy + image.height > ch || uint64_t(cw) * uint64_t(ch) > kMaxPixels) {
+        Log::warning("loadPng: " + what + ": its place on the canvas does not fit; drawn untrimmed");
+        return Placement::none;
+    }
+    image.offsetX = static_cast<int>(ox);
+    image.offsetY = static_cast<int>(oy);
+    image.canvasWidth = static_cast<int>(cw);
+    image.canvasHeight = static_cast<int>(ch);
+    return Placement::found;
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+    putBe32(out, static_cast<uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    putBe32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
 }  // namespace
 
 Color Image::pixel(int x, int y) const {
@@ -126,6 +184,7 @@ std::optional<Image> decodePng(std::string_view bytes, const char* what) {
         return std::nullopt;
     }
     png_image_free(&png);
+    readPlacement(bytes, image, label(what));
     return image;
 }
 
@@ -142,10 +201,36 @@ std::optional<Image> loadPng(const std::string& path) {
 }
 
 std::optional<Image> loadPngHeader(const std::string& path) {
+    // The chunks before the pixels are a few hundred bytes: one read gets them.
+    std::string head(4096, '\0');
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            Log::warning("loadPng: cannot read " + path + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        size_t got = 0;
+        while (got < head.size()) {
+            ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        head.resize(got);
+    }
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    bool ok = png_image_begin_read_from_memory(&png, head.data(), head.size());
+    if (!ok && head.size() == 4096) {
+        // Long chunks before the pixels: read the whole file.
+        png_image_free(&png);
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        ok = png_image_begin_read_from_file(&png, path.c_str());
+    }
+    if (!ok) {
         Log::warning("loadPng: " + path + ": not a PNG picture (" + png.message + ")");
         png_image_free(&png);
         return std::nullopt;
@@ -160,6 +245,8 @@ std::optional<Image> loadPngHeader(const std::string& path) {
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.file = path;
+    if (readPlacement(head, image, path) == Placement::cut)
+        if (auto whole = files::readText(path, kMaxPngBytes)) readPlacement(*whole, image, path);
     return image;
 }
 
@@ -172,12 +259,25 @@ const uint8_t* pixelsOf(const Image& image, std::vector<uint8_t>& scratch) {
     if (image.file.empty() || image.empty()) return nullptr;
     auto decoded = loadPng(image.file);
     if (!decoded) return nullptr;
-    if (decoded->width != image.width || decoded->height != image.height) {
+    if (decoded->width != image.width || decoded->height != image.height || decoded->offsetX != image.offsetX ||
+        decoded->offsetY != image.offsetY || decoded->fullWidth() != image.fullWidth() ||
+        decoded->fullHeight() != image.fullHeight()) {
         Log::warning("loadPng: " + image.file + " changed size since it was first read");
         return nullptr;
     }
     scratch = std::move(decoded->rgba);
     return scratch.data();
+}
+
+std::vector<uint8_t> untrimmedPixels(const Image& image, const uint8_t* pixels) {
+    const size_t cw = static_cast<size_t>(image.fullWidth()), ch = static_cast<size_t>(image.fullHeight());
+    std::vector<uint8_t> out(cw * ch * 4, 0);
+    if (!pixels || image.empty()) return out;
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(out.data() + ((static_cast<size_t>(image.offsetY) + y) * cw + image.offsetX) * 4,
+                    pixels + static_cast<size_t>(y) * row, row);
+    return out;
 }
 
 std::optional<std::string> encodePng(const Image& image) {
@@ -207,6 +307,19 @@ std::optional<std::string> encodePng(const Image& image) {
     }
     png_image_free(&png);
     out.resize(size);
+    if (image.trimmed() && out.size() >= kIhdrEnd) {
+        std::string offs, vpag;
+        putBe32(offs, static_cast<uint32_t>(image.offsetX));
+        putBe32(offs, static_cast<uint32_t>(image.offsetY));
+        offs.push_back('\0');  // pixels
+        putBe32(vpag, static_cast<uint32_t>(image.canvasWidth));
+        putBe32(vpag, static_cast<uint32_t>(image.canvasHeight));
+        vpag.push_back('\0');
+        std::string chunks;
+        putChunk(chunks, "oFFs", offs);
+        putChunk(chunks, "vpAg", vpag);
+        out.insert(kIhdrEnd, chunks);
+    }
     return out;
 }
 
@@ -225,7 +338,7 @@ std::shared_ptr<Sprite> Sprite::fromImage(std::shared_ptr<const Image> image, Ve
         // An empty sprite draws nothing, which beats a null the caller forgot to check.
         Log::warning("Sprite::fromImage: no picture");
     } else {
-        sprite->rect = Rect{0, 0, static_cast<float>(image->width), static_cast<float>(image->height)};
+        sprite->rect = Rect{0, 0, static_cast<float>(image->fullWidth()), static_cast<float>(image->fullHeight())};
     }
     sprite->image = std::move(image);
     sprite->pivot = pivot;

@@ -19,8 +19,18 @@ struct Image {
     // Mutable so a shared picture can drop its copy of the pixels after the upload.
     mutable std::vector<uint8_t> rgba;
     std::string file;  // where the pixels come from when they are not held
+    // A trimmed picture holds only the part of a larger, otherwise clear picture (its canvas)
+    // where something shows: its top-left pixel sits `offsetX`, `offsetY` pixels into a canvas
+    // of `canvasWidth` x `canvasHeight`. An untrimmed picture is its own canvas (both sizes 0).
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    int offsetX = 0;
+    int offsetY = 0;
 
     bool empty() const { return width <= 0 || height <= 0; }
+    bool trimmed() const { return canvasWidth > 0 && canvasHeight > 0; }
+    int fullWidth() const { return trimmed() ? canvasWidth : width; }
+    int fullHeight() const { return trimmed() ? canvasHeight : height; }
     bool hasPixels() const { return !rgba.empty(); }
     // Frees the held pixels of a picture that can read them back from its file.
     void releasePixels() const;
@@ -29,6 +39,8 @@ struct Image {
 };
 
 // PNG through libpng. None (and a log line naming `what`) when the bytes are not a picture.
+// A trimmed picture's place on its canvas is read from its `oFFs` (offset in pixels) and `vpAg`
+// (canvas size in pixels) chunks, which stand before the pixel data, so the header alone gives it.
 std::optional<Image> decodePng(std::string_view bytes, const char* what = nullptr);
 std::optional<Image> loadPng(const std::string& path);
 // The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
@@ -37,13 +49,16 @@ std::optional<Image> loadPngHeader(const std::string& path);
 // The pixels of a picture: its own, or decoded from its file into `scratch`. Null (logged) when
 // the file no longer gives a picture of the same size.
 const uint8_t* pixelsOf(const Image& image, std::vector<uint8_t>& scratch);
+// A trimmed picture's pixels laid back on its whole canvas (clear around them).
+std::vector<uint8_t> untrimmedPixels(const Image& image, const uint8_t* pixels);
+// Writes the `oFFs` and `vpAg` chunks of a trimmed picture.
 std::optional<std::string> encodePng(const Image& image);
 bool savePng(const Image& image, const std::string& path);  // atomic write
 
 // A region of a picture with its pivot (0..1 of the rect).
 struct Sprite {
     std::shared_ptr<const Image> image;
-    Rect rect;                    // in pixels of `image`
+    Rect rect;                    // in pixels of `image`'s canvas (the untrimmed picture)
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;
     std::string name;

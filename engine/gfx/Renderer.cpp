@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -70,10 +71,18 @@ Texture::~Texture() {
     if (handle_ && !alive_.expired()) SDL_DestroyTexture(static_cast<SDL_Texture*>(handle_));
 }
 
+Rect Texture::covered(const Rect& r) const {
+    const float x0 = std::max(r.x, float(originX_)), x1 = std::min(r.xMax(), float(originX_ + width_));
+    const float y0 = std::max(r.y, float(originY_)), y1 = std::min(r.yMax(), float(originY_ + height_));
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // software output only
     SDL_Window* window = nullptr;
+    bool software = false;  // the headless surface: trimmed pictures are uploaded whole
     bool ttf = false;
     bool blitRects = false;  // a window on SDL's software renderer
     std::shared_ptr<int> alive = std::make_shared<int>(0);
@@ -176,6 +185,7 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int w, int h) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
+    r->impl_->software = true;
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -211,6 +221,8 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r->impl_->renderer, &info) == 0 && info.name)
         Log::info(std::string("render: ") + info.name + " renderer");
+    // The window's software renderer keeps trimmed textures: it is not held to the headless
+    // pictures' exact pixels, and whole frames would cost it the memory trimming saves.
     r->impl_->blitRects = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->impl_->ttf = acquireTtf();
     return r;
@@ -287,8 +299,14 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
         return false;
     const float w = p[1].position.x - p[0].position.x, h = p[3].position.y - p[0].position.y;
     if (w == 0 || h == 0) return true;  // nothing to draw
-    SDL_FRect dst{std::min(p[0].position.x, p[1].position.x), std::min(p[0].position.y, p[3].position.y), std::abs(w),
-                  std::abs(h)};
+    // SDL cuts a float rect's corner and size to whole pixels apart; rounding both edges keeps a
+    // picture's edges where they fall, whatever its width.
+    const float left = std::round(std::min(p[0].position.x, p[1].position.x));
+    const float right = std::round(std::max(p[0].position.x, p[1].position.x));
+    const float top = std::round(std::min(p[0].position.y, p[3].position.y));
+    const float bottom = std::round(std::max(p[0].position.y, p[3].position.y));
+    if (right <= left || bottom <= top) return true;
+    SDL_FRect dst{left, top, right - left, bottom - top};
     if (!t) {
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(r, &dst);
@@ -472,20 +490,31 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
     std::vector<uint8_t> scratch;
     const uint8_t* pixels = pixelsOf(*image, scratch);
     if (!pixels) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       image->width, image->height);
+    int w = image->width, h = image->height, ox = image->offsetX, oy = image->offsetY;
+    std::vector<uint8_t> whole;
+    if (image->trimmed() && impl_->software && !keepTrimmed_) {
+        whole = untrimmedPixels(*image, pixels);
+        pixels = whole.data();
+        w = image->fullWidth();
+        h = image->fullHeight();
+        ox = oy = 0;
+    }
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::warning(std::string("render: texture upload failed: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, pixels, image->width * 4);
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     bool opaque = true;
-    for (size_t i = 3, n = size_t(image->width) * size_t(image->height) * 4; i < n && opaque; i += 4)
-        opaque = pixels[i] == 255;
+    for (size_t i = 3, n = size_t(w) * size_t(h) * 4; i < n && opaque; i += 4) opaque = pixels[i] == 255;
     // The texture holds them now; a picture that knows its file reads them again if ever needed.
     image->releasePixels();
-    auto tex = impl_->makeTexture(t, image->width, image->height);
+    auto tex = impl_->makeTexture(t, w, h);
     tex->opaque_ = opaque;
+    tex->originX_ = ox;
+    tex->originY_ = oy;
+    tex->canvasWidth_ = image->fullWidth();
+    tex->canvasHeight_ = image->fullHeight();
     impl_->images[image.get()] = {image, tex};
     return tex;
 }

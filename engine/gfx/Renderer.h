@@ -28,6 +28,17 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool opaque() const { return opaque_; }  // every pixel at full alpha
+    // Where the texture's top-left pixel sits on its picture's canvas, and the canvas's size: a
+    // trimmed picture's texture covers only its visible part, and nothing outside it shows.
+    int originX() const { return originX_; }
+    int originY() const { return originY_; }
+    int canvasWidth() const { return canvasWidth_ > 0 ? canvasWidth_ : width_; }
+    int canvasHeight() const { return canvasHeight_ > 0 ? canvasHeight_ : height_; }
+    bool coversCanvas() const {
+        return originX_ == 0 && originY_ == 0 && width_ == canvasWidth() && height_ == canvasHeight();
+    }
+    // The part of a canvas rect (pixels, top-left origin) the texture covers; empty when none.
+    Rect covered(const Rect& canvasRect) const;
 
 private:
     friend class Renderer;
@@ -37,6 +48,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
+    int originX_ = 0;
+    int originY_ = 0;
+    int canvasWidth_ = 0;
+    int canvasHeight_ = 0;
 };
 
 enum class TextAnchor {
@@ -107,8 +122,14 @@ public:
     void drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation = 0,
                   Vector2 scale = {1, 1});
 
-    // The texture of a picture (cached by the picture; a new picture uploads once).
+    // The texture of a picture (cached by the picture; a new picture uploads once). A trimmed
+    // picture uploads as it is, except on the headless software surface, which gets it laid back
+    // on its canvas: that renderer samples a rectangle by its size, so only the whole canvas
+    // gives the untrimmed picture's exact pixels in screenshots.
     std::shared_ptr<Texture> texture(const std::shared_ptr<const Image>& image);
+    // Makes a software renderer upload trimmed pictures as they are, as the window's does (for
+    // tests of that way of drawing; the pixels match only where nothing is scaled).
+    void keepTrimmed(bool keep) { keepTrimmed_ = keep; }
     void dropTexture(const Image* image);
 
     // The last drawn frame.
@@ -121,6 +142,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Vector2 reference_{1080, 1920};
+    bool keepTrimmed_ = false;
 };
 
 }  // namespace engine

@@ -27,6 +27,10 @@ public:
     // World corners: bottom-left, bottom-right, top-right, top-left.
     std::array<Vector3, 4> worldCorners() const;
     void draw(Renderer& renderer, const Camera& camera) const;
+
+private:
+    // Corners of a part of the sprite given as fractions of its size from the left and bottom.
+    std::array<Vector3, 4> cornersOf(float left, float bottom, float right, float top) const;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/Renderer.h"
@@ -18,8 +19,33 @@ struct Patch {
     float u0, v0, u1, v1;  // (u0, v0) at the patch's bottom-left, (u1, v1) at its top-right
 };
 
-void drawPatch(Renderer& renderer, const Matrix4& m, const Texture* tex, const Patch& p, Color c) {
+// The part of a patch a trimmed picture's texture covers, with its uv on that texture; false when
+// it covers none of it. The patch's uv are in 0..1 of the picture's whole canvas.
+bool onTrimmedTexture(const Texture& tex, Patch& p) {
+    const float cw = float(tex.canvasWidth()), ch = float(tex.canvasHeight());
+    // Canvas pixels at the patch's left, right, top and bottom edges.
+    const float xl = p.u0 * cw, xr = p.u1 * cw, yt = p.v1 * ch, yb = p.v0 * ch;
+    const float ox = float(tex.originX()), oy = float(tex.originY());
+    const float tw = float(tex.width()), th = float(tex.height());
+    const auto clampTo = [](float v, float lo, float hi) { return std::min(std::max(v, lo), hi); };
+    const float cl = clampTo(xl, ox, ox + tw), cr = clampTo(xr, ox, ox + tw);
+    const float ct = clampTo(yt, oy, oy + th), cb = clampTo(yb, oy, oy + th);
+    if (cl == cr || ct == cb || xl == xr || yt == yb) return false;
+    Rect local = p.local;
+    const float fx0 = (cl - xl) / (xr - xl), fx1 = (cr - xl) / (xr - xl);
+    const float fy0 = (yb - cb) / (yb - yt), fy1 = (yb - ct) / (yb - yt);  // from the bottom
+    p.local = {local.x + local.width * fx0, local.y + local.height * fy0, local.width * (fx1 - fx0),
+               local.height * (fy1 - fy0)};
+    p.u0 = (cl - ox) / tw;
+    p.u1 = (cr - ox) / tw;
+    p.v0 = (cb - oy) / th;
+    p.v1 = (ct - oy) / th;
+    return true;
+}
+
+void drawPatch(Renderer& renderer, const Matrix4& m, const Texture* tex, Patch p, Color c) {
     if (p.local.width <= 0 || p.local.height <= 0) return;
+    if (tex && !tex->coversCanvas() && !onTrimmedTexture(*tex, p)) return;
     auto at = [&](float x, float y) {
         Vector4 w = m * Vector4(x, y, 0, 1);
         return Vector2(w.x, w.y);
@@ -58,7 +84,7 @@ void Image::draw(Renderer& renderer, const DrawContext& context) {
     float spw = 0, sph = 0;
     if (sprite && sprite->image && !sprite->image->empty()) {
         tex = renderer.texture(sprite->image);
-        float iw = float(sprite->image->width), ih = float(sprite->image->height);
+        float iw = float(sprite->image->fullWidth()), ih = float(sprite->image->fullHeight());
         const Rect& sr = sprite->rect;
         su0 = sr.x / iw;
         su1 = sr.xMax() / iw;
@@ -90,7 +116,7 @@ void Image::draw(Renderer& renderer, const DrawContext& context) {
         if (bb + bt > r.height && bb + bt > 0) { float f = r.height / (bb + bt); bb *= f; bt *= f; }
         float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
         float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
-        float iw = float(sprite->image->width), ih = float(sprite->image->height);
+        float iw = float(sprite->image->fullWidth()), ih = float(sprite->image->fullHeight());
         float us[4] = {su0, su0 + border.x / iw, su1 - border.z / iw, su1};
         float vs[4] = {sv0, sv0 - border.y / ih, sv1 + border.w / ih, sv1};
         for (int j = 0; j < 3; ++j)

@@ -87,13 +87,45 @@ TEST(ArtCharacter, FramesAreFiguresAndStandOnTheFoot) {
         const float ppu = ch["pixelsPerUnit"].get<float>();
         for (const auto& e : fs::directory_iterator(assetsDir() / "art" / name)) {
             if (e.path().extension() != ".png") continue;
-            auto img = engine::loadPng(e.path().string());
-            ASSERT_TRUE(img) << e.path();
+            auto stored = engine::loadPng(e.path().string());
+            ASSERT_TRUE(stored) << e.path();
+            const bool icon = e.path().stem().string().rfind("icon", 0) == 0;
+            // Frames are stored trimmed to where the figure shows, with a clear pixel around it
+            // (but at the frame's own edges); their place is in the file. Icons are whole.
+            EXPECT_EQ(stored->trimmed(), !icon) << e.path();
+            if (!icon) {
+                EXPECT_EQ(stored->fullWidth(), ch["size"][0].get<int>()) << e.path();
+                EXPECT_EQ(stored->fullHeight(), ch["size"][1].get<int>()) << e.path();
+                EXPECT_LT(stored->width * stored->height, stored->fullWidth() * stored->fullHeight()) << e.path();
+                const auto clearRow = [&](int y) {
+                    for (int x = 0; x < stored->width; ++x) if (stored->pixel(x, y).a > 0) return false;
+                    return true;
+                };
+                const auto clearColumn = [&](int x) {
+                    for (int y = 0; y < stored->height; ++y) if (stored->pixel(x, y).a > 0) return false;
+                    return true;
+                };
+                EXPECT_TRUE(stored->offsetY == 0 || clearRow(0)) << e.path();
+                EXPECT_TRUE(stored->offsetY + stored->height == stored->fullHeight() || clearRow(stored->height - 1)) << e.path();
+                EXPECT_TRUE(stored->offsetX == 0 || clearColumn(0)) << e.path();
+                EXPECT_TRUE(stored->offsetX + stored->width == stored->fullWidth() || clearColumn(stored->width - 1)) << e.path();
+                // No more than that one clear pixel on any side.
+                const int w = stored->width, h = stored->height;
+                EXPECT_FALSE(clearRow(0) && clearRow(1)) << e.path();
+                EXPECT_FALSE(clearRow(h - 1) && clearRow(h - 2)) << e.path();
+                EXPECT_FALSE(clearColumn(0) && clearColumn(1)) << e.path();
+                EXPECT_FALSE(clearColumn(w - 1) && clearColumn(w - 2)) << e.path();
+            }
+            engine::Image whole;
+            whole.width = stored->fullWidth();
+            whole.height = stored->fullHeight();
+            whole.rgba = engine::untrimmedPixels(*stored, stored->rgba.data());
+            const engine::Image* img = &whole;
             double cov = alphaCoverage(*img);
             // A figure, not an empty frame nor a filled box.
             EXPECT_GT(cov, 0.08) << e.path();
             EXPECT_LT(cov, 0.75) << e.path();
-            if (e.path().stem().string().rfind("icon", 0) == 0) continue;
+            if (icon) continue;
             // The foot point sits on drawn feet: opaque pixels just above it near its x.
             int fx = int(img->width / 2.0 + ch["foot"][0].get<float>() * ppu);
             int fy = int(img->height / 2.0 - ch["foot"][1].get<float>() * ppu);

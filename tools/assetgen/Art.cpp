@@ -118,6 +118,7 @@ struct Job {
     std::string svg;
     int width = 0, height = 0;
     std::string path;
+    bool frame = false;  // an animation frame: stored trimmed to where it shows
 };
 
 struct Clip {
@@ -134,7 +135,7 @@ public:
 
     std::string frame(const std::string& clip, int n, const SvgPose& svg, int w, int h) {
         std::string asset = folder_ + "/" + clip + "_" + std::to_string(n);
-        jobs_.push_back({svg.text(), w, h, asset});
+        jobs_.push_back({svg.text(), w, h, asset, true});
         return asset;
     }
 
@@ -303,7 +304,7 @@ bool buildProp(const json& desc, const fs::path& artDir, const fs::path& outDir,
     auto frame = [&](const std::string& asset, std::vector<std::string> hidden) {
         SvgPose svg(svgText);
         for (const auto& id : hidden) svg.hide(id);
-        jobs.push_back({svg.text(), w, h, asset});
+        jobs.push_back({svg.text(), w, h, asset, true});
         return asset;
     };
     if (!desc.value("glow", false)) {
@@ -344,7 +345,7 @@ bool buildStageAnimations(const fs::path& artDir, const fs::path& outDir, std::v
         svg.transform("curtainL", fmt("translate(%.2f 0)", -shift));
         svg.transform("curtainR", fmt("translate(%.2f 0)", shift));
         std::string asset = "art/anim/curtain/Open_" + std::to_string(i);
-        jobs.push_back({svg.text(), 540, 960, asset});
+        jobs.push_back({svg.text(), 540, 960, asset, true});
         open.frames.push_back(asset);
     }
     Clip close{"Close", std::vector<std::string>(open.frames.rbegin(), open.frames.rend()), 12, false};
@@ -358,7 +359,7 @@ bool buildStageAnimations(const fs::path& artDir, const fs::path& outDir, std::v
         svg.transform("shade", fmt("scale(1 1) translate(0 %.2f)", 0.0));
         if (k < 0.15) svg.hide("crack");
         std::string asset = "art/anim/lose/Lose_" + std::to_string(i);
-        jobs.push_back({svg.text(), 540, 960, asset});
+        jobs.push_back({svg.text(), 540, 960, asset, true});
         fall.frames.push_back(asset);
     }
     return writeText(outDir / "art/anim/intro/controller.json", playOnce("intro", open).dump(1) + "\n", error) &&
@@ -394,7 +395,8 @@ bool buildHud(const fs::path& artDir, std::vector<Job>& jobs, std::string& error
 bool renderAll(const std::vector<Job>& jobs, const fs::path& outDir, std::string& error) {
     std::vector<SvgRender> batch;
     batch.reserve(jobs.size());
-    for (const Job& j : jobs) batch.push_back({&j.svg, j.width, j.height, (outDir / (j.path + ".png")).string()});
+    for (const Job& j : jobs)
+        batch.push_back({&j.svg, j.width, j.height, (outDir / (j.path + ".png")).string(), j.frame});
     return renderSvgsInParallel(batch, 16, error);
 }
 

@@ -2,12 +2,17 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <cstdio>
+
+#include "tools/assetgen/TextFile.h"
 
 namespace assetgen {
 
@@ -70,7 +75,91 @@ std::string SvgPose::text() const {
     return out;
 }
 
-bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error) {
+namespace {
+
+void putBe32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+void putChunk(std::string& out, const char* type, uint32_t a, uint32_t b) {
+    std::string body(type, 4);
+    putBe32(body, a);
+    putBe32(body, b);
+    body.push_back('\0');  // in pixels
+    putBe32(out, 9);
+    out += body;
+    putBe32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The pixels where something shows, with one clear pixel around them (inside the picture), so a
+// sampler reading past the visible edge still finds clear pixels.
+Box visibleBox(cairo_surface_t* surface) {
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return {0, 0, 1, 1};  // nothing shows: one clear pixel
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w - 1, x1 + 1);
+    y1 = std::min(h - 1, y1 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The PNG of the box's part of the picture; when it is not the whole picture, with its offset
+// (`oFFs`) and the whole picture's size (`vpAg`) right after the header, where a loader reads
+// them without decoding the pixels.
+bool encodeTrimmed(cairo_surface_t* surface, const Box& box, std::string& png) {
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const bool whole = box.x == 0 && box.y == 0 && box.w == w && box.h == h;
+    cairo_surface_t* part = surface;
+    if (!whole) {
+        part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
+        cairo_surface_flush(part);
+        const int from = cairo_image_surface_get_stride(surface), to = cairo_image_surface_get_stride(part);
+        const unsigned char* src = cairo_image_surface_get_data(surface);
+        unsigned char* dst = cairo_image_surface_get_data(part);
+        for (int y = 0; y < box.h; ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * to, src + static_cast<size_t>(y + box.y) * from + box.x * 4,
+                        static_cast<size_t>(box.w) * 4);
+        cairo_surface_mark_dirty(part);
+    }
+    const bool ok = cairo_surface_write_to_png_stream(part, appendBytes, &png) == CAIRO_STATUS_SUCCESS;
+    if (!whole) cairo_surface_destroy(part);
+    constexpr size_t kIhdrEnd = 8 + 8 + 13 + 4;
+    if (!ok || png.size() < kIhdrEnd) return false;
+    if (!whole) {
+        std::string chunks;
+        putChunk(chunks, "oFFs", static_cast<uint32_t>(box.x), static_cast<uint32_t>(box.y));
+        putChunk(chunks, "vpAg", static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+        png.insert(kIhdrEnd, chunks);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error,
+                    bool trim) {
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
     if (!handle) {
@@ -87,9 +176,21 @@ bool renderSvgToPng(const std::string& svg, int width, int height, const std::st
         if (err) g_error_free(err);
     }
     cairo_destroy(cr);
-    if (ok && cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    if (ok && !trim && cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + path;
         ok = false;
+    }
+    if (ok && trim) {
+        cairo_surface_flush(surface);
+        std::string png;
+        std::string why;
+        if (!encodeTrimmed(surface, visibleBox(surface), png)) {
+            error = "cannot encode " + path;
+            ok = false;
+        } else if (!writeText(path, png, why)) {
+            error = why.empty() ? "cannot write " + path : why;
+            ok = false;
+        }
     }
     cairo_surface_destroy(surface);
     g_object_unref(handle);
@@ -103,7 +204,7 @@ bool renderSvgsInParallel(const std::vector<SvgRender>& jobs, unsigned maxThread
         for (size_t i = next++; i < jobs.size(); i = next++) {
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(jobs[i].file).parent_path(), ec);
-            renderSvgToPng(*jobs[i].svg, jobs[i].width, jobs[i].height, jobs[i].file, errors[i]);
+            renderSvgToPng(*jobs[i].svg, jobs[i].width, jobs[i].height, jobs[i].file, errors[i], jobs[i].trim);
         }
     };
     const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, std::max(1u, maxThreads));

@@ -38,14 +38,19 @@ inline void put(std::string& svg, const std::string& key, int value) { put(svg, 
 // Text drawn into SVG must not break the markup.
 std::string xmlText(const std::string& text);
 
-// Renders SVG text to a PNG with librsvg and cairo; false and `error` when it cannot.
-bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error);
+// Renders SVG text to a PNG with librsvg and cairo; false and `error` when it cannot. `trim`
+// keeps only the part where something shows (see SvgRender::trim).
+bool renderSvgToPng(const std::string& svg, int width, int height, const std::string& path, std::string& error,
+                    bool trim = false);
 
 // One picture of a batch: the drawing, its size and the PNG to write (folders are made).
 struct SvgRender {
     const std::string* svg = nullptr;
     int width = 0, height = 0;
     std::string file;
+    // Animation frames keep only the box where something shows (and a clear pixel around it),
+    // with its place on the whole picture in the file: the window holds far fewer pixels.
+    bool trim = false;
 };
 // Pictures are independent: renders them on up to maxThreads cores; the first error wins.
 bool renderSvgsInParallel(const std::vector<SvgRender>& jobs, unsigned maxThreads, std::string& error);

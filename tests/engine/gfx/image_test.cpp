@@ -136,3 +136,67 @@ TEST(Image, FailuresAreReported) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->size(), (Vector2{0, 0}));
 }
+
+// A trimmed picture keeps its place on its canvas through a file, and its header alone gives it;
+// a place that does not fit the canvas is dropped (the picture is then its own canvas).
+TEST(Image, TrimmedPictureKeepsItsPlaceOnTheCanvas) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* name;
+        int offsetX, offsetY, canvasWidth, canvasHeight;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", 5, 7, 20, 30, true},
+        {"at the far corner", 17, 28, 20, 30, true},
+        {"past the right edge", 18, 0, 20, 30, false},
+        {"past the bottom edge", 0, 29, 20, 30, false},
+        {"huge canvas", 0, 0, 100000, 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img = sample();
+        img.offsetX = c.offsetX;
+        img.offsetY = c.offsetY;
+        img.canvasWidth = c.canvasWidth;
+        img.canvasHeight = c.canvasHeight;
+        const std::string path = (dir.path() / (std::string(c.name) + ".png")).string();
+        ASSERT_TRUE(savePng(img, path));
+        LogCapture log;
+        auto loaded = loadPng(path);
+        auto header = loadPngHeader(path);
+        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(loaded->rgba, img.rgba);
+        EXPECT_FALSE(header->hasPixels());
+        for (const Image* got : {&*loaded, &*header}) {
+            EXPECT_EQ(got->width, 3);
+            EXPECT_EQ(got->height, 2);
+            EXPECT_EQ(got->trimmed(), c.kept);
+            EXPECT_EQ(got->fullWidth(), c.kept ? c.canvasWidth : 3);
+            EXPECT_EQ(got->fullHeight(), c.kept ? c.canvasHeight : 2);
+            EXPECT_EQ(got->offsetX, c.kept ? c.offsetX : 0);
+            EXPECT_EQ(got->offsetY, c.kept ? c.offsetY : 0);
+        }
+        EXPECT_EQ(log.contains("does not fit"), !c.kept);
+        // The sprite of a trimmed picture is the whole canvas, as the untrimmed one was.
+        auto sprite = Sprite::fromImage(std::make_shared<Image>(*loaded));
+        EXPECT_EQ(sprite->size(), (Vector2{float(loaded->fullWidth()), float(loaded->fullHeight())}));
+    }
+
+    // Laid back on its canvas, the picture is clear around its own pixels.
+    Image img = sample();
+    img.offsetX = 1;
+    img.offsetY = 2;
+    img.canvasWidth = 5;
+    img.canvasHeight = 4;
+    Image whole;
+    whole.width = 5;
+    whole.height = 4;
+    whole.rgba = untrimmedPixels(img, img.rgba.data());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const bool inside = x >= 1 && x < 4 && y >= 2;
+            EXPECT_EQ(whole.pixel(x, y), inside ? img.pixel(x - 1, y - 2) : Color::clear()) << x << "," << y;
+        }
+}

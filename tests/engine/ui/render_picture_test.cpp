@@ -263,3 +263,114 @@ TEST(RenderPicture, WorldSpritesDrawUnderTheUiAndBySortingLayer) {
     EXPECT_TRUE(same(at(pic, 540, 1100), Color::black()));
     SortingLayers::reset();
 }
+
+namespace {
+
+// A 64 x 32 picture, clear but for a patterned box; and the same picture trimmed to that box with
+// a clear pixel around it, its place on the canvas kept. Every edge falls on a fraction of the
+// canvas that floats hold exactly, so nothing is rounded on the way to the screen.
+std::pair<std::shared_ptr<Image>, std::shared_ptr<Image>> wholeAndTrimmed() {
+    auto whole = std::make_shared<Image>();
+    whole->width = 64;
+    whole->height = 32;
+    whole->rgba.assign(64 * 32 * 4, 0);
+    for (int y = 5; y < 23; ++y)
+        for (int x = 9; x < 39; ++x) whole->setPixel(x, y, Color::rgb255(x * 6, y * 11, (x * y) % 256, 255));
+    auto trimmed = std::make_shared<Image>();
+    trimmed->width = 32;
+    trimmed->height = 20;
+    trimmed->offsetX = 8;
+    trimmed->offsetY = 4;
+    trimmed->canvasWidth = 64;
+    trimmed->canvasHeight = 32;
+    trimmed->rgba.resize(32 * 20 * 4);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 32; ++x) trimmed->setPixel(x, y, whole->pixel(x + 8, y + 4));
+    return {whole, trimmed};
+}
+
+// Every pixel of each picture is found in the other at most one pixel away: the software renderer
+// rasterizes a smaller quad with its own rounding, which the window's renderer does not share.
+bool withinAPixel(const Image& a, const Image& b) {
+    const auto foundNear = [](const Image& from, const Image& in) {
+        for (int y = 0; y < from.height; ++y)
+            for (int x = 0; x < from.width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * from.width + x) * 4;
+                bool found = std::equal(&from.rgba[at], &from.rgba[at + 4], &in.rgba[at]);
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) found = in.pixel(x + dx, y + dy) == from.pixel(x, y);
+                if (!found) return false;
+            }
+        return true;
+    };
+    return a.width == b.width && a.height == b.height && foundNear(a, b) && foundNear(b, a);
+}
+
+}  // namespace
+
+// A trimmed frame draws the same pixels as the whole one when laid back on its canvas (the
+// software renderer), and the same picture in the same place when drawn as its own part of the
+// sprite (the window's way), flipped, filled or sliced.
+TEST(RenderPicture, TrimmedPicturesDrawLikeTheWholeOnes) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::shared_ptr<Sprite>&)> build;
+    };
+    const auto world = [](bool flipX, bool flipY) {
+        return [=](const std::shared_ptr<Sprite>& sprite) {
+            auto* cam = GameObject::create("Camera")->addComponent<Camera>();
+            cam->gameObject()->tag = "MainCamera";
+            cam->orthographicSize = 7.5f;  // 128 output pixels per unit
+            auto* sr = GameObject::create("Sprite")->addComponent<SpriteRenderer>();
+            sr->transform()->setPosition({1, -2, 0});
+            sprite->pixelsPerUnit = 128;  // one output pixel per sprite pixel
+            sr->sprite = sprite;
+            sr->flipX = flipX;
+            sr->flipY = flipY;
+        };
+    };
+    const auto ui = [](std::function<void(ui::Image*)> style) {
+        return [=](const std::shared_ptr<Sprite>& sprite) {
+            auto* img = ui_builders::rect(ui_builders::canvas(0, "Canvas"), {300, 500}, {64, 32}, "Image")
+                            ->addComponent<ui::Image>();
+            img->sprite = sprite;
+            style(img);
+        };
+    };
+    const Case cases[] = {
+        {"sprite", world(false, false)},
+        {"sprite flipped across", world(true, false)},
+        {"sprite flipped both ways", world(true, true)},
+        {"image", ui([](ui::Image*) {})},
+        {"image filled from the right", ui([](ui::Image* i) {
+             i->type = ui::Image::Type::Filled;
+             i->fillMethod = ui::Image::FillMethod::Horizontal;
+             i->fillOrigin = ui::Image::Right;
+             i->fillAmount = 0.5f;
+         })},
+        {"image filled from the top", ui([](ui::Image* i) {
+             i->type = ui::Image::Type::Filled;
+             i->fillMethod = ui::Image::FillMethod::Vertical;
+             i->fillOrigin = ui::Image::Top;
+             i->fillAmount = 0.75f;
+         })},
+        {"image sliced", ui([](ui::Image* i) {
+             i->type = ui::Image::Type::Sliced;
+             i->border = {10, 6, 14, 9};
+         })},
+    };
+    auto [whole, trimmed] = wholeAndTrimmed();
+    const auto draw = [](const Case& c, const std::shared_ptr<Image>& picture, bool keepTrimmed) {
+        Scene s(1080, 1920);
+        s.renderer->keepTrimmed(keepTrimmed);
+        c.build(Sprite::fromImage(picture));
+        return s.draw();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image expected = draw(c, whole, false);
+        EXPECT_GT(std::count_if(expected.rgba.begin(), expected.rgba.end(), [](uint8_t b) { return b > 0 && b < 255; }), 0);
+        EXPECT_TRUE(draw(c, trimmed, false).rgba == expected.rgba) << "laid back on its canvas";
+        EXPECT_TRUE(withinAPixel(draw(c, trimmed, true), expected)) << "as its own part";
+    }
+}

@@ -197,9 +197,9 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     // SDL_RENDER_DRIVER, when set, picks the renderer; otherwise OpenGL only where a GPU could run it.
     const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
     const bool chosen = driver && *driver;
-    if (chosen || hasGpuDevice())
+    if (chosen ? std::string_view(driver) != "software" : hasGpuDevice())
         r->impl_->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    else
+    else if (!chosen)
         Log::info("render: no GPU device; using the software renderer");
     if (r->impl_->renderer && !chosen && rasterisesInSoftware()) {
         // An OpenGL that draws on the CPU (llvmpipe under Xvfb, say) costs ~80 MB of compiler and

@@ -131,6 +131,9 @@ std::vector<float> VoiceRenderer::sing(const std::vector<float>& spokenSyllable,
     size_t outLen = static_cast<size_t>(seconds * espeakRate_);
     double timeRatio = std::clamp(double(outLen) / std::max<size_t>(speech.size(), 1), 0.2, 8.0);
     using RB = RubberBand::RubberBandStretcher;
+    // A new stretcher per syllable on purpose: reset() clears the running state but keeps the
+    // study pass's curves and stretch increments, so a reused one times every syllable by the
+    // first one it stretched, and its stretch calculation grows with each syllable.
     RB rb(static_cast<size_t>(espeakRate_), 1, RB::OptionProcessOffline | RB::OptionFormantPreserved | RB::OptionThreadingNever,
           timeRatio, pitchScale);
     rb.setExpectedInputDuration(speech.size());

@@ -202,40 +202,28 @@ std::optional<Image> loadPng(const std::string& path) {
 
 std::optional<Image> loadPngHeader(const std::string& path) {
     // The chunks before the pixels are a few hundred bytes: one read gets them.
-    std::string head(4096, '\0');
-    {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            Log::warning("loadPng: cannot read " + path + ": " + std::strerror(errno));
-            return std::nullopt;
-        }
-        size_t got = 0;
-        while (got < head.size()) {
-            ssize_t n = ::read(fd, head.data() + got, head.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        ::close(fd);
-        head.resize(got);
-    }
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    bool ok = png_image_begin_read_from_memory(&png, head.data(), head.size());
-    if (!ok && head.size() == 4096) {
-        // Long chunks before the pixels: read the whole file.
-        png_image_free(&png);
-        std::memset(&png, 0, sizeof png);
-        png.version = PNG_IMAGE_VERSION;
-        ok = png_image_begin_read_from_file(&png, path.c_str());
-    }
-    if (!ok) {
-        Log::warning("loadPng: " + path + ": not a PNG picture (" + png.message + ")");
-        png_image_free(&png);
+    constexpr size_t kHead = 4096;
+    std::string why;
+    std::optional<std::string> head = files::readHead(path, kHead, &why), whole;
+    if (!head) {
+        Log::warning("loadPng: cannot read " + path + (why.empty() ? "" : ": " + why));
         return std::nullopt;
     }
-    png_image_free(&png);
+    png_image png;
+    auto begin = [&](const std::string& bytes) {
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        const bool ok = png_image_begin_read_from_memory(&png, bytes.data(), bytes.size());
+        png_image_free(&png);
+        return ok;
+    };
+    bool ok = begin(*head);
+    // Long chunks before the pixels: read the whole file.
+    if (!ok && head->size() == kHead && (whole = files::readText(path, kMaxPngBytes))) ok = begin(*whole);
+    if (!ok) {
+        Log::warning("loadPng: " + path + ": not a PNG picture (" + png.message + ")");
+        return std::nullopt;
+    }
     if (png.width == 0 || png.height == 0 || uint64_t(png.width) * png.height > kMaxPixels) {
         Log::warning("loadPng: " + path + ": refusing a " + std::to_string(png.width) + "x" +
                      std::to_string(png.height) + " picture");
@@ -245,8 +233,8 @@ std::optional<Image> loadPngHeader(const std::string& path) {
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     image.file = path;
-    if (readPlacement(head, image, path) == Placement::cut)
-        if (auto whole = files::readText(path, kMaxPngBytes)) readPlacement(*whole, image, path);
+    if (readPlacement(whole ? *whole : *head, image, path) == Placement::cut && !whole)
+        if ((whole = files::readText(path, kMaxPngBytes))) readPlacement(*whole, image, path);
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -96,7 +97,11 @@ int openRegular(const std::string& path, int flags, std::string& why, mode_t mod
     return fd;
 }
 
-std::optional<std::string> readText(const std::string& path, size_t maxBytes, std::string* why) {
+namespace {
+
+// A regular file's bytes up to `maxBytes`: past them the whole file is refused, or, as a head,
+// cut there.
+std::optional<std::string> readUpTo(const std::string& path, size_t maxBytes, bool head, std::string* why) {
     auto refuse = [&](const std::string& cause, bool log) -> std::optional<std::string> {
         if (log) Log::warning("files: " + path + ": " + cause);
         if (why) *why = cause;
@@ -108,13 +113,14 @@ std::optional<std::string> readText(const std::string& path, size_t maxBytes, st
     if (fd.get() < 0) return refuse(cause, errno != ENOENT);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return refuse(errnoText(), true);
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    if (!head && static_cast<unsigned long long>(st.st_size) > maxBytes)
         return refuse(std::to_string(st.st_size) + " bytes, over the limit of " + std::to_string(maxBytes), true);
     std::string out;
-    out.reserve(static_cast<size_t>(st.st_size));
+    out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     char buf[64 * 1024];
-    while (true) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    while (!head || out.size() < maxBytes) {
+        const size_t want = head ? std::min(sizeof buf, maxBytes - out.size()) : sizeof buf;
+        ssize_t n = ::read(fd.get(), buf, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             return refuse("read failed: " + errnoText(), true);
@@ -126,6 +132,16 @@ std::optional<std::string> readText(const std::string& path, size_t maxBytes, st
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> readText(const std::string& path, size_t maxBytes, std::string* why) {
+    return readUpTo(path, maxBytes, false, why);
+}
+
+std::optional<std::string> readHead(const std::string& path, size_t maxBytes, std::string* why) {
+    return readUpTo(path, maxBytes, true, why);
 }
 
 bool append(const std::string& path, std::string_view bytes, std::string& why) {

@@ -15,6 +15,8 @@ bool exists(const std::string& path);
 // cause in `why` when given). Opened without blocking and checked before any read, so a named
 // pipe, a device or a folder at the path never stalls the game.
 std::optional<std::string> readText(const std::string& path, size_t maxBytes = 64u << 20, std::string* why = nullptr);
+// At most the first `maxBytes` of a regular file (all of a shorter one); none as readText.
+std::optional<std::string> readHead(const std::string& path, size_t maxBytes, std::string* why = nullptr);
 // A descriptor on a regular file opened with `flags` (O_CLOEXEC and O_NONBLOCK added; the latter
 // is cleared once the file is known to be regular), or -1 with the cause in `why`.
 int openRegular(const std::string& path, int flags, std::string& why, mode_t mode = 0644);

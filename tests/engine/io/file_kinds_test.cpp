@@ -155,6 +155,22 @@ TEST(FileKinds, ReadTextRefusesAnythingButARegularFileWithItsCause) {
         EXPECT_FALSE(text);
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
+    // A file's head: the same refusals, but a longer file is cut, not refused.
+    for (const Case& c : cases) {
+        SCOPED_TRACE("head of " + c.path);
+        std::string why;
+        auto text = files::readHead(c.path, c.cap, &why);
+        if (!c.why) {
+            EXPECT_EQ(text, "ok");
+        } else if (std::string(c.why) == "over the limit") {
+            EXPECT_EQ(text, std::string(1000, 'x'));
+        } else {
+            EXPECT_FALSE(text);
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
+    }
+    // A picture's header is read the same way: a pipe in place of a picture does not stall.
+    EXPECT_FALSE(loadPngHeader(pipe));
     // And the remote configuration named on the command line.
     App app;
     FileAnalytics a(dir.str() + "/events.jsonl", pipe);

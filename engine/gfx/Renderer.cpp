@@ -82,7 +82,6 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // software output only
     SDL_Window* window = nullptr;
-    bool software = false;  // the headless surface: trimmed pictures are uploaded whole
     bool ttf = false;
     bool blitRects = false;  // a window on SDL's software renderer
     std::shared_ptr<int> alive = std::make_shared<int>(0);
@@ -185,7 +184,6 @@ std::unique_ptr<Renderer> Renderer::createSoftware(int w, int h) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->impl_->renderer, SDL_BLENDMODE_BLEND);
-    r->impl_->software = true;
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -298,14 +296,13 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
         p[0].position.x != p[3].position.x || p[1].position.x != p[2].position.x)
         return false;
     const float w = p[1].position.x - p[0].position.x, h = p[3].position.y - p[0].position.y;
-    if (w == 0 || h == 0) return true;  // nothing to draw
     // SDL cuts a float rect's corner and size to whole pixels apart; rounding both edges keeps a
     // picture's edges where they fall, whatever its width.
     const float left = std::round(std::min(p[0].position.x, p[1].position.x));
     const float right = std::round(std::max(p[0].position.x, p[1].position.x));
     const float top = std::round(std::min(p[0].position.y, p[3].position.y));
     const float bottom = std::round(std::max(p[0].position.y, p[3].position.y));
-    if (right <= left || bottom <= top) return true;
+    if (right <= left || bottom <= top) return true;  // nothing to draw
     SDL_FRect dst{left, top, right - left, bottom - top};
     if (!t) {
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
@@ -492,7 +489,8 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
     if (!pixels) return nullptr;
     int w = image->width, h = image->height, ox = image->offsetX, oy = image->offsetY;
     std::vector<uint8_t> whole;
-    if (image->trimmed() && impl_->software && !keepTrimmed_) {
+    // The headless surface gets trimmed pictures whole (see texture() in the header).
+    if (image->trimmed() && impl_->surface && !keepTrimmed_) {
         whole = untrimmedPixels(*image, pixels);
         pixels = whole.data();
         w = image->fullWidth();
@@ -505,7 +503,8 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, pixels, w * 4);
-    bool opaque = true;
+    // Only blits copy opaque pictures instead of blending them.
+    bool opaque = impl_->blitRects;
     for (size_t i = 3, n = size_t(w) * size_t(h) * 4; i < n && opaque; i += 4) opaque = pixels[i] == 255;
     // The texture holds them now; a picture that knows its file reads them again if ever needed.
     image->releasePixels();

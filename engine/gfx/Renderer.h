@@ -27,7 +27,7 @@ public:
     Texture& operator=(const Texture&) = delete;
     int width() const { return width_; }
     int height() const { return height_; }
-    bool opaque() const { return opaque_; }  // every pixel at full alpha
+    bool opaque() const { return opaque_; }  // every pixel at full alpha (looked at for blits only)
     // Where the texture's top-left pixel sits on its picture's canvas, and the canvas's size: a
     // trimmed picture's texture covers only its visible part, and nothing outside it shows.
     int originX() const { return originX_; }

@@ -114,6 +114,35 @@ void apply(SvgPose& svg, const Pose& p) {
     svg.pick("mouth_", p.mouth, "mouth_open");
 }
 
+// The song list's picture of a character: head and shoulders on a rounded tile of its own
+// colours, framed like the list's other buttons.
+constexpr int kPortraitSize = 120;
+
+std::string portraitSvg(const std::string& svgText, const json& desc) {
+    SvgPose svg(svgText);
+    Pose p = restPose();
+    p.mouth = "mouth_open";
+    apply(svg, p);
+    svg.hide("armL");
+    svg.hide("armR");
+    // The tile in the figure's own units: the view spans kView of them over kPortraitSize pixels.
+    constexpr double kViewX = 50, kViewY = 24, kView = 220, k = kView / kPortraitSize;
+    svg.viewBox(kViewX, kViewY, kView, kView);
+    const json colours = desc.value("portrait", json::array({"#fff4de", "#d6c4aa"}));
+    const std::string top = colours.size() > 0 ? colours[0].get<std::string>() : "#fff4de";
+    const std::string bottom = colours.size() > 1 ? colours[1].get<std::string>() : top;
+    const std::string tile = fmt("x=\"%.2f\" y=\"%.2f\" ", kViewX + 6 * k, kViewY + 6 * k) +
+                             fmt("width=\"%.2f\" height=\"%.2f\" rx=\"%.2f\"", 108 * k, 108 * k, 24 * k);
+    std::string out = svg.text();
+    const size_t open = out.find('>', out.find("<svg")) + 1;
+    const size_t close = out.rfind("</svg>");
+    out.insert(close, "</g><rect " + tile + " fill=\"none\" stroke=\"#2b1d2e\" stroke-width=\"" + fmt("%.2f", 6 * k) + "\"/>");
+    out.insert(open, "<defs><linearGradient id=\"tile\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"" +
+                         top + "\"/><stop offset=\"1\" stop-color=\"" + bottom + "\"/></linearGradient><clipPath id=\"tileClip\"><rect " +
+                         tile + "/></clipPath></defs><rect " + tile + " fill=\"url(#tile)\"/><g clip-path=\"url(#tileClip)\">");
+    return out;
+}
+
 struct Job {
     std::string svg;
     int width = 0, height = 0;
@@ -237,6 +266,7 @@ bool buildCharacter(const json& desc, const fs::path& artDir, const fs::path& ou
         svg.viewBox(55, 20, 210, 210);
         jobs.push_back({svg.text(), 150, 150, folder + "/" + which});
     }
+    jobs.push_back({portraitSvg(svgText, desc), kPortraitSize, kPortraitSize, folder + "/portrait"});
 
     // The controller: "Idle" and every singing trigger declared, each state reachable from
     // every other one, and the poses that end returning to the idle rest.
@@ -282,6 +312,7 @@ bool buildCharacter(const json& desc, const fs::path& artDir, const fs::path& ou
         {"idleSpeedScale", 1.0},
         {"icon", folder + "/icon"},
         {"iconDie", folder + "/iconDie"},
+        {"portrait", folder + "/portrait"},
         {"pixelsPerUnit", kPixelsPerUnit},
         {"pivot", {0.5, 0.5}},
         {"size", {kFigW, kFigH}},
@@ -403,12 +434,13 @@ bool renderAll(const std::vector<Job>& jobs, const fs::path& outDir, std::string
 json vec(double x, double y) { return json::array({x, y}); }
 
 // The stage object "maps/<id>": background of the song's week, the three characters, the start,
-// end and lose animations, the beat decorations and the judgement pictures.
-json stageFor(const json& song, const json& week, const json& props) {
+// end and lose animations, the beat decorations and the judgement pictures. `opponent` is the
+// character who sings the song.
+json stageFor(const json& song, const json& week, const json& props, const std::string& opponent) {
     const std::string id = song.value("id", std::string());
-    const std::string opponent = week.value("opponent", std::string("companion"));
     const std::string companion = week.value("companion", std::string("companion"));
-    const bool tutorial = id == "tutorial";
+    // In the lesson the companion is the one who sings against the player: it stands there once.
+    const bool companionSings = opponent == companion;
     json objects = json::array();
     objects.push_back({{"name", "background"}, {"sprite", "art/stages/week" + std::to_string(week.value("week", 0))},
                        {"pixelsPerUnit", 50}, {"position", vec(0, 0)}, {"sortingOrder", -100}});
@@ -420,13 +452,8 @@ json stageFor(const json& song, const json& week, const json& props) {
     // below the pause button, and stay inside when the view leans towards the one singing
     // (kFocusLean).
     character("myPlayer", "hero", kSingerX, kSingerY, kSingerScale, 20);
-    // In the lesson the companion is the one who sings against the player.
-    if (tutorial) {
-        character("opPlayer", companion, -kSingerX, kSingerY, kSingerScale, 10);
-    } else {
-        character("opPlayer", opponent, -kSingerX, kSingerY, kSingerScale, 10);
-        character("companionPlayer", companion, 0, kSingerY + 0.4, kSingerScale * 0.82, 5);
-    }
+    character("opPlayer", opponent, -kSingerX, kSingerY, kSingerScale, 10);
+    if (!companionSings) character("companionPlayer", companion, 0, kSingerY + 0.4, kSingerScale * 0.82, 5);
     json ticks = json::array();
     int k = 0;
     for (const json& d : week.value("decorations", json::array())) {
@@ -471,7 +498,7 @@ json stageFor(const json& song, const json& week, const json& props) {
     json mapData = {
         {"myPlayer", "myPlayer"},
         {"opPlayer", "opPlayer"},
-        {"companionPlayer", tutorial ? "opPlayer" : "companionPlayer"},
+        {"companionPlayer", companionSings ? "opPlayer" : "companionPlayer"},
         // Judgements show on the round HUD's widget.
         {"textScoreBonusEffect", nullptr},
         {"listStartAnimation", json::array({"intro"})},
@@ -539,7 +566,14 @@ bool Art::writeAll(const std::string& artDirName, const std::string& catalogue, 
     }
     if (!renderAll(jobs, outDir, error)) return false;
 
-    // Stage descriptions: one per catalogue song; an unknown week borrows the first one.
+    // Who sings what: a character sings the songs of its catalogue singer (its shown name unless
+    // it says otherwise).
+    std::map<std::string, std::string> characterOfSinger;
+    for (const json& c : roster.value("characters", json::array()))
+        characterOfSinger.emplace(c.value("singer", c.value("displayName", std::string())), c.value("name", std::string()));
+
+    // Stage descriptions: one per catalogue song; an unknown week borrows the first one, a singer
+    // without a character of their own leaves the song to the companion.
     std::string catText;
     if (!readText(catalogue, catText, error)) return false;
     json cat = json::parse(catText, nullptr, false);
@@ -555,7 +589,14 @@ bool Art::writeAll(const std::string& artDirName, const std::string& catalogue, 
         }
         auto w = weeks.find(song.value("week", 0));
         const json& week = w != weeks.end() ? w->second : weeks.begin()->second;
-        if (!writeText(outDir / "maps" / (id + ".json"), stageFor(song, week, props).dump(1) + "\n", error)) return false;
+        const std::string singer = song.value("singer", std::string());
+        auto who = characterOfSinger.find(singer);
+        if (who == characterOfSinger.end())
+            std::fprintf(stderr, "assetgen: no character sings for \"%s\" (%s); the companion stands in\n",
+                         singer.c_str(), id.c_str());
+        const std::string opponent = who != characterOfSinger.end() ? who->second : "companion";
+        if (!writeText(outDir / "maps" / (id + ".json"), stageFor(song, week, props, opponent).dump(1) + "\n", error))
+            return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "menus/WeekSelect.h"
 
+#include <algorithm>
+
 #include "engine/io/Prefs.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/RectTransform.h"
@@ -8,7 +10,23 @@
 #include "menus/HighScore.h"
 #include "state/LevelController.h"
 
-void WeekSelect::onEnable() { refreshWeek(); }
+void WeekSelect::onEnable() {
+    openOnHighestUnlockedWeek();
+    refreshWeek();
+}
+
+void WeekSelect::openOnHighestUnlockedWeek() {
+    LevelController* run = LevelController::ins.get();
+    if (!run) return;
+    const int u = engine::Prefs::current().getInt(LevelController::kWeekUnlockKey, 0);
+    const int last = std::max(run->GetMaxWeek(), 0);
+    const int highest = std::clamp(u, 0, last);
+    for (int w = highest; w >= 0; --w)
+        if (!run->GetWeekSong(w).empty()) return void(run->currentWeek = w);
+    // No open week has songs: the first week that has them, shown locked.
+    for (int w = highest + 1; w <= last; ++w)
+        if (!run->GetWeekSong(w).empty()) return void(run->currentWeek = w);
+}
 
 bool WeekSelect::refreshWeek() {
     LevelController* run = LevelController::ins.get();
@@ -32,6 +50,7 @@ bool WeekSelect::refreshWeek() {
         }
     }
     if (HighScore* score = highScore.get()) score->RefreshInfo(kWeekScorePrefix + std::to_string(w));
+    if (engine::ui::Text* number = weekNumber.get()) number->text = kWeekNumberPrefix + std::to_string(w);
     if (engine::ui::Text* title = currentWeek.get()) {
         title->text = engine::unicode::toUpper(songs.front()->singer);
         fitTitle(title);

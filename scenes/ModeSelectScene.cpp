@@ -82,6 +82,8 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     popup->weekSelect = week;
     Ref<WeekSelect> weekRef(week);
     week->currentWeek = text(window, "WeekTitle", "", 44, {520, 84}, {0, kPanelSize.y / 2 - 50}, kInk);
+    // The week's number, on the back button's row, clear of it.
+    week->weekNumber = text(window, "WeekNumber", "", 44, {400, 84}, {0, kPanelSize.y / 2 - 150}, kGold);
 
     for (int k = 0; k < kTrackSlots; ++k) {
         // The slot is its text; the frame (an outline with a disc, open in the middle) rides on

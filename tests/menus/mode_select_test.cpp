@@ -185,10 +185,54 @@ TEST_F(ModeScreen, NextAndPreviousSkipWeeksWithoutSongs) {
 
 TEST_F(ModeScreen, PanelRefreshesWhenShown) {
     buildScreen();
-    run->currentWeek = 3;
+    setUnlocked(3);
     mode->OnClickStoryMode();
     EXPECT_TRUE(week->gameObject()->activeSelf());
+    EXPECT_EQ(run->currentWeek, 3);
     EXPECT_EQ(activeTracks(), 2);
+}
+
+// Shown, the panel opens on the highest week the player may start, and says its number.
+TEST_F(ModeScreen, PanelOpensOnTheHighestUnlockedWeekWithItsNumber) {
+    struct Row {
+        const char* what;
+        std::vector<int> songWeeks;
+        int u, maxWeek, before;
+        int opened;
+    } rows[] = {
+        {"nothing unlocked yet", {0, 1, 1, 1, 3, 3}, 0, 100, 3, 0},
+        {"the stored week, not the last one played", {0, 1, 1, 1, 3, 3}, 1, 100, 0, 1},
+        {"an unlocked week without songs gives the one below", {0, 1, 1, 1, 3, 3}, 2, 100, 0, 1},
+        {"the last week", {0, 1, 1, 1, 3, 3}, 3, 100, 1, 3},
+        {"past the end of the story", {0, 1, 1, 1, 3, 3}, 9, 100, 0, 3},
+        {"within the game's week limit", {0, 1, 1, 1, 3, 3}, 3, 2, 0, 1},
+        {"a broken store", {0, 1, 1, 1, 3, 3}, -4, 100, 1, 0},
+        {"no week 0: the first week, locked", {1, 1, 2}, 0, 100, 2, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        useCatalogue(weeks(r.songWeeks));
+        buildScreen();
+        GameConfig::maxWeekInGame = r.maxWeek;
+        setUnlocked(r.u);
+        run->currentWeek = r.before;
+        week->weekNumber = uiObject("WeekNumber", week->gameObject())->addComponent<engine::ui::Text>();
+        mode->OnClickStoryMode();
+        ASSERT_TRUE(week->gameObject()->activeSelf());
+        EXPECT_EQ(run->currentWeek, r.opened);
+        EXPECT_EQ(week->weekNumber->text, "Tuần " + std::to_string(r.opened));
+        EXPECT_EQ(week->currentWeek->text, "CA SĨ ĐIỆP " + std::to_string(r.opened));
+        EXPECT_EQ(week->gLockWeek->activeSelf(), r.u < r.opened);
+        // The arrows still walk from there, and the number follows (a week without songs
+        // leaves the screen as it was).
+        week->PrevWeek();
+        const int back = run->currentWeek;
+        if (!run->GetWeekSong(back).empty()) {
+            EXPECT_EQ(week->weekNumber->text, "Tuần " + std::to_string(back));
+        }
+        engine::destroy(mode->gameObject());
+        step();
+    }
 }
 
 // The launch count and the interstitial decide when the target loads.

@@ -176,11 +176,15 @@ TEST_F(MenusEndToEnd, ModeScreenAndPopupScreenshots) {
         EXPECT_LE(c[2].y, 1920.f);
     }
 
-    // The week panel of a locked week: its own texts over the panel art.
+    // The week panel of a locked week: its own texts over the panel art. It opens on the week
+    // the player may start; the next one is locked.
     engine::Prefs::current().setInt(LevelController::kWeekUnlockKey, 0);
     LevelController::ins->currentWeek = 1;
     ASSERT_TRUE(tap("BtnStoryMode"));
     runFor(0.7);
+    EXPECT_EQ(LevelController::ins->currentWeek, 0);
+    ASSERT_TRUE(tap("BtnNextWeek"));
+    EXPECT_EQ(LevelController::ins->currentWeek, 1);
     EXPECT_TRUE(named("LockWeek"));
     EXPECT_TRUE(named("BtnTryWeek"));
     EXPECT_FALSE(named("BtnStartWeek"));

@@ -89,6 +89,13 @@ TEST(ArtCharacter, FramesAreFiguresAndStandOnTheFoot) {
             if (e.path().extension() != ".png") continue;
             auto stored = engine::loadPng(e.path().string());
             ASSERT_TRUE(stored) << e.path();
+            if (e.path().stem() == "portrait") {
+                // The song list's tile: whole, square, the figure drawn on a frame of its own.
+                EXPECT_EQ(ch["portrait"], "art/" + name + "/portrait");
+                expectDrawnPicture({{"path", ch["portrait"]}, {"width", 120}, {"height", 120}});
+                EXPECT_FALSE(stored->trimmed());
+                continue;
+            }
             const bool icon = e.path().stem().string().rfind("icon", 0) == 0;
             // Frames are stored trimmed to where the figure shows, with a clear pixel around it
             // (but at the frame's own edges); their place is in the file. Icons are whole.
@@ -154,6 +161,26 @@ TEST(ArtCharacter, SameCharacterTwiceGivesTheSameBytes) {
         EXPECT_TRUE(readFile(e.path()) == readFile(other)) << other;
     }
     EXPECT_GT(files, 40u);
+}
+
+// Every character, drawn again on its own, gives the bytes the build drew with all the others.
+TEST(ArtCharacter, EveryCharacterAloneGivesTheBuildsBytes) {
+    for (const auto& name : characterNames()) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir out;
+        std::string cmd = "'" + (assetgen_test::buildDir() / "assetgen").string() + "' art --only " + name +
+                          " --catalogue '" + BALLAD_SOURCE_DIR + "/assets/SongData.json' --art '" + BALLAD_SOURCE_DIR +
+                          "/assets/art' --out '" + out.str() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        size_t files = 0;
+        for (const auto& e : fs::recursive_directory_iterator(out.path())) {
+            if (!e.is_regular_file()) continue;
+            ++files;
+            const fs::path built = assetsDir() / fs::relative(e.path(), out.path());
+            EXPECT_TRUE(readFile(e.path()) == readFile(built)) << built;
+        }
+        EXPECT_GT(files, 60u);
+    }
 }
 
 TEST(ArtCharacter, UnknownCharacterFails) {

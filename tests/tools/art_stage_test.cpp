@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "tests/tools/art_support.h"
@@ -81,4 +82,37 @@ TEST(ArtStage, TutorialSingsAgainstTheCompanionAndWeeksDiffer) {
     }
     EXPECT_GE(backgrounds.size(), 8u);
     EXPECT_GE(opponents.size(), 4u);  // the companion and at least three rivals
+}
+
+// Each song is sung on its stage by the character of its own singer, and the catalogue's two
+// character icons are the portraits of the two singers standing there.
+TEST(ArtStage, EverySongIsSungByItsOwnSingersCharacter) {
+    const auto roster = readJson(std::filesystem::path(BALLAD_SOURCE_DIR) / "assets/art/roster.json");
+    std::map<std::string, std::string> characterOfSinger;
+    for (const auto& c : roster["characters"])
+        characterOfSinger[c.value("singer", c["displayName"].get<std::string>())] = c["name"].get<std::string>();
+    const auto songs = readJson(std::filesystem::path(BALLAD_SOURCE_DIR) / "assets/SongData.json");
+    std::set<std::string> singers, opponents;
+    for (const auto& song : songs["listSong"]) {
+        const std::string id = song["id"], singer = song["singer"];
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(characterOfSinger.count(singer)) << singer << " has no character";
+        const std::string own = characterOfSinger[singer];
+        std::map<std::string, std::string> standing;  // stage object -> character
+        const auto stage = readJson(assetsDir() / "maps" / (id + ".json"));
+        for (const auto& o : stage["objects"])
+            if (o.contains("character")) standing[o["name"]] = o["character"];
+        EXPECT_EQ(standing["opPlayer"], "art/" + own + "/character");
+        EXPECT_EQ(standing["myPlayer"], "art/hero/character");
+        // The one who sings is not also the one bouncing beside them.
+        EXPECT_NE(standing.count("companionPlayer") ? standing["companionPlayer"] : "", standing["opPlayer"]);
+        for (const auto& [icon, who] : {std::pair{"myCharacterIcon", "myPlayer"}, std::pair{"opCharacterIcon", "opPlayer"}}) {
+            const auto ch = readJson(assetsDir() / (standing[who] + ".json"));
+            EXPECT_EQ(song.value(icon, std::string()), ch.value("portrait", std::string())) << icon;
+            EXPECT_TRUE(assetExists(song.value(icon, std::string()))) << icon;
+        }
+        singers.insert(singer);
+        opponents.insert(standing["opPlayer"]);
+    }
+    EXPECT_EQ(opponents.size(), singers.size()) << "two singers share one character";
 }

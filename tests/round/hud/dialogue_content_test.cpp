@@ -28,18 +28,19 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// Song id -> the opponent character of its week, for the songs the story opens each week with.
+// Song id -> the character of its singer, for the songs the story opens each week with.
 std::map<std::string, std::string> storyOpeners() {
     const auto roster = nlohmann::json::parse(readFile(kAssets / "art/roster.json"));
-    std::map<int, std::string> opponentOfWeek;
-    for (const auto& w : roster["weeks"]) opponentOfWeek[w["week"].get<int>()] = w["opponent"].get<std::string>();
+    std::map<std::string, std::string> characterOfSinger;
+    for (const auto& c : roster["characters"])
+        characterOfSinger[c.value("singer", c["displayName"].get<std::string>())] = c["name"].get<std::string>();
     const auto songs = nlohmann::json::parse(readFile(kAssets / "SongData.json"));
     std::map<std::string, std::string> out;
     std::set<int> seen;
     for (const auto& s : songs["listSong"]) {
         const int week = s["week"].get<int>();
         if (!seen.insert(week).second) continue;
-        out[s["id"].get<std::string>()] = opponentOfWeek.at(week);
+        out[s["id"].get<std::string>()] = characterOfSinger.at(s["singer"].get<std::string>());
     }
     return out;
 }

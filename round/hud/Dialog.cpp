@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AudioChannel.h"
 #include "framework/AudioManager2.h"
+#include "framework/TextFit.h"
 
 #include "round/hud/ImageAnimate.h"
 
@@ -171,6 +172,9 @@ void Dialog::showLine(const std::string& speaker, const std::string& spoken) {
     if (engine::ui::Text* name = speakerText.get()) {
         auto known = speakerNames.find(speaker);
         name->text = known != speakerNames.end() ? known->second : speaker;
+        // A band's long name stays on its one-line tag: smaller first, then shortened.
+        name->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+        textfit::fit(*name);
     }
     showHint(false);
 

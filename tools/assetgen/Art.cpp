@@ -128,9 +128,13 @@ std::string portraitSvg(const std::string& svgText, const json& desc) {
     // The tile in the figure's own units: the view spans kView of them over kPortraitSize pixels.
     constexpr double kViewX = 50, kViewY = 24, kView = 220, k = kView / kPortraitSize;
     svg.viewBox(kViewX, kViewY, kView, kView);
-    const json colours = desc.value("portrait", json::array({"#fff4de", "#d6c4aa"}));
-    const std::string top = colours.size() > 0 ? colours[0].get<std::string>() : "#fff4de";
-    const std::string bottom = colours.size() > 1 ? colours[1].get<std::string>() : top;
+    // The roster gives the tile's top and bottom colours; a character without them gets cream.
+    const json colours = desc.value("portrait", json::array());
+    auto colour = [&colours](size_t i, const char* otherwise) {
+        return colours.is_array() && colours.size() > i && colours[i].is_string() ? colours[i].get<std::string>()
+                                                                                  : std::string(otherwise);
+    };
+    const std::string top = colour(0, "#fff4de"), bottom = colour(1, "#d6c4aa");
     const std::string tile = fmt("x=\"%.2f\" y=\"%.2f\" ", kViewX + 6 * k, kViewY + 6 * k) +
                              fmt("width=\"%.2f\" height=\"%.2f\" rx=\"%.2f\"", 108 * k, 108 * k, 24 * k);
     std::string out = svg.text();

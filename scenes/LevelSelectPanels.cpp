@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioManager2.h"
+#include "framework/ClickSounds.h"
 #include "menus/MainUI.h"
 #include "menus/panels/BGMusic.h"
 #include "menus/panels/BallInfo.h"
@@ -269,6 +270,7 @@ RatePopup* buildRatePrompt(GameObject* root) {
         picture(b, k == 0 ? "btnGreen" : "btnLilac", kGreen);
         label(b, "Label", "", kButtonText, {340, 100}, {0, 4}, k == 0 ? kInk : kCream);
         auto* button = b->addComponent<ui::Button>();
+        addClickSound(b);
         (k == 0 ? prompt->btnYes : prompt->btnNo) = button;
     }
     return prompt;

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/ClickSounds.h"
 #include "framework/TabHeader.h"
 #include "framework/TextFit.h"
 #include "menus/HighScore.h"
@@ -404,6 +405,7 @@ void buildLevelSelect() {
         auto* toggle = t->addComponent<ui::Toggle>();
         toggle->graphic = onImage;
         toggle->setIsOnWithoutNotify(true);
+        addClickSound(t);
         if (k == 0) {
             list->toggleSearchSong = toggle;
             toggle->onValueChanged.subscribe([listRef](bool on) {

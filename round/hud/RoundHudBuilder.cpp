@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ClickSounds.h"
 #include "framework/Palette.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/ImageAnimate.h"
@@ -76,6 +77,7 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     auto* img = picture(go, sprite, fill);
     auto* b = go->addComponent<ui::Button>();
     b->targetGraphic = img;
+    addClickSound(go);
     if (!text.empty()) {
         auto* t = label(go, "Text", text, 48.f, size, {0, 0});
         rectOf(t->gameObject())->stretchToParent();
@@ -220,6 +222,7 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     auto* pauseImg = picture(pauseBtnObj, art.pauseButton, Color{1.f, 1.f, 1.f, 0.85f});
     hud.pauseButton = pauseBtnObj->addComponent<ui::Button>();
     hud.pauseButton->targetGraphic = pauseImg;
+    addClickSound(pauseBtnObj);
     if (!art.pauseButton) label(pauseBtnObj, "Text", "II", 64.f, {130.f, 130.f}, {0, 0})->color = Color::black();
 
     // The three screens dim the round and block touches under it; each holds a panel with two

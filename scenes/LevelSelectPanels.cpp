@@ -91,21 +91,7 @@ GameObject* dimScreen(GameObject* root, const std::string& name) {
 void wireSounds() {
     GameSounds* sounds = GameSounds::ins.get();
     if (!sounds) return;
-    GameObject* go = sounds->gameObject();
-    sounds->audioSound = go->addComponent<AudioSource>();
-    auto* melody = go->addComponent<BGMusic>();
-    sounds->bgMusic = melody;
-    AudioManager2* audio = AudioManager2::Instance();
-    if (!audio) return;
-    Ref<GameSounds> ref = sounds;
-    sounds->starResult.resize(3);
-    for (int k = 1; k <= 3; ++k)
-        audio->LoadClip(AudioChannel::SFX, "star" + std::to_string(k), "", [ref, k](AudioManager2::ClipPtr clip) {
-            if (GameSounds* s = ref.get()) s->starResult[static_cast<size_t>(k - 1)] = clip;
-        });
-    audio->LoadClip(AudioChannel::SFX, "newSong", "", [ref](AudioManager2::ClipPtr clip) {
-        if (GameSounds* s = ref.get()) s->newSong = clip;
-    });
+    sounds->bgMusic = sounds->gameObject()->addComponent<BGMusic>();
 }
 
 // ---- ball store -------------------------------------------------------------------------

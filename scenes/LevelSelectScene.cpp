@@ -251,8 +251,7 @@ void buildLevelSelect() {
     ensureRunState();
     // The game state of the menu scene, over the run's catalogue.
     auto* state = GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
-    GameObject* sounds = GameObject::create("GameSounds");
-    sounds->addComponent<GameSounds>();
+    addGameSounds();
 
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
     menukit::MenuScene scene = menukit::buildMenuScene("LevelSelectCanvas");

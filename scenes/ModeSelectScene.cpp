@@ -123,6 +123,7 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
 
 void buildModeSelect() {
     ensureRunState();
+    addGameSounds();
     MenuScene scene = buildMenuScene("ModeSelectCanvas");
     GameObject* root = scene.canvas;
 
@@ -157,6 +158,7 @@ void buildModeSelect() {
 
 void buildHome() {
     ensureRunState();
+    addGameSounds();
     GameObject::create("Home")->addComponent<HomeSceneController>();
 }
 

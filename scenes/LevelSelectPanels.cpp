@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioManager2.h"
+#include "framework/PlayOnEnable.h"
+#include "framework/PlaySoundOnEnable.h"
 #include "framework/ClickSounds.h"
 #include "menus/MainUI.h"
 #include "menus/panels/BGMusic.h"
@@ -92,6 +94,18 @@ void wireSounds() {
     GameSounds* sounds = GameSounds::ins.get();
     if (!sounds) return;
     sounds->bgMusic = sounds->gameObject()->addComponent<BGMusic>();
+}
+
+// The clip plays each time the object shows (the object is hidden when this is called).
+void playSoundOnShow(GameObject* go, const std::string& clipName) {
+    auto* sound = go->addComponent<PlaySoundOnEnable>();
+    sound->listAudioClip.resize(1);
+    AudioManager2* audio = AudioManager2::Instance();
+    if (!audio) return;
+    Ref<PlaySoundOnEnable> ref = sound;
+    audio->LoadClip(AudioChannel::SFX, clipName, "", [ref](AudioManager2::ClipPtr clip) {
+        if (PlaySoundOnEnable* s = ref.get()) s->listAudioClip[0] = std::move(clip);
+    });
 }
 
 // ---- ball store -------------------------------------------------------------------------
@@ -198,6 +212,9 @@ GameResult* buildResults(GameObject* root) {
     });
     result->resultScreen = screen;
     screen->setActive(false);
+    playSoundOnShow(screen, "resultShow");
+    // Each star glints as it lands (they are hidden until then).
+    for (GameObject* s : stars) s->addComponent<PlayOnEnable>()->soundFx = "sparkle";
 
     GameObject* dialog = dimScreen(holder, "RevivalDialog");
     decoration(dialog, "Panel", "panel_revival", {920, 1180}, {0, 0}, kPlum);
@@ -233,6 +250,7 @@ GameResult* buildResults(GameObject* root) {
     });
     result->revivalDialog = dialog;
     dialog->setActive(false);
+    playSoundOnShow(dialog, "revivalShow");
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickSounds.h"
+#include "framework/PlayOnEnable.h"
 #include "framework/Palette.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/ImageAnimate.h"
@@ -191,6 +192,8 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
         }
         pics[k]->setActive(false);
     }
+    // A PERFECT glints each time it shows.
+    pics[0]->addComponent<PlayOnEnable>()->soundFx = "sparkle";
     effect->gTextPerfect = pics[0];
     effect->gTextGood = pics[1];
     effect->gTextCool = pics[2];

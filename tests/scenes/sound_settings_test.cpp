@@ -12,6 +12,8 @@
 #include "framework/AudioManager2.h"
 #include "framework/ButtonController.h"
 #include "framework/ButtonSound.h"
+#include "framework/PlayOnEnable.h"
+#include "menus/panels/GameResult.h"
 #include "round/hud/GameSounds.h"
 #include "scenes/GameScene.h"
 #include "state/GameStatic.h"
@@ -46,14 +48,14 @@ protected:
         engine::Prefs::current().setInt("music", music ? 1 : 0);
         engine::Prefs::current().setInt("sound", sound ? 1 : 0);
     }
-    // Taps the button and answers whether the mix from the tap on holds `clip` at the effects
-    // volume, sample for sample from where it starts, over its first tenth of a second.
-    bool tapSounds(const std::string& button, const std::string& clipName) {
-        const size_t before = mix().size();
-        if (!tap(button)) return false;
-        runFor(0.2);
+    // Whether the mix from sample `before` on holds the clip at the effects volume, sample for
+    // sample from where each starts, over its first tenth of a second (or all of a shorter one).
+    bool heardFrom(size_t before, const std::string& clipName) {
         auto clip = AudioManager2::Instance()->CachedClip(AudioChannel::SFX, clipName);
-        if (!clip) return false;
+        if (!clip) {
+            ADD_FAILURE() << "no clip " << clipName;
+            return false;
+        }
         const auto& out = mix();
         // Both from their first sound: the clip may open on silence.
         size_t at = before;
@@ -68,10 +70,18 @@ protected:
         if (n == 0 || at + n > out.size()) return false;
         for (size_t i = 0; i < n; ++i)
             if (std::fabs(out[at + i] - clip->data()[from + i] * gain) > 1e-4f) {
-                ADD_FAILURE() << "sample " << i << ": heard " << out[at + i] << ", clip " << clip->data()[from + i] * gain;
+                ADD_FAILURE() << clipName << " sample " << i << ": heard " << out[at + i] << ", clip "
+                              << clip->data()[from + i] * gain;
                 return false;
             }
         return true;
+    }
+    // Taps the button and answers whether its clip is what the mix holds from the tap on.
+    bool tapSounds(const std::string& button, const std::string& clipName) {
+        const size_t before = mix().size();
+        if (!tap(button)) return false;
+        runFor(0.2);
+        return heardFrom(before, clipName);
     }
 };
 
@@ -227,6 +237,53 @@ TEST_F(HeardGame, EveryButtonHasItsRolesSound) {
                                                                         : "";
         EXPECT_EQ(got, c.sound);
     }
+}
+
+// The results panel rings as it opens and each star glints as it lands; the revival offer calls
+// as it shows; a PERFECT glints in the round. Heard alone, with the music off.
+TEST_F(HeardGame, PanelsAndStarsSoundAsTheyShow) {
+    settings(false, true);
+    load("LevelSelect");
+    runFor(1);
+    auto* result = engine::findObjectOfType<GameResult>(true);
+    ASSERT_TRUE(result);
+    size_t before = mix().size();
+    result->showRevivalDialog("Bài hát", 1200, 3000, 2, 1.f);
+    runFor(0.2);
+    EXPECT_TRUE(heardFrom(before, "revivalShow"));
+    result->hideRevivalDialog();
+    runFor(1.5);
+    ASSERT_EQ(loudest(0.3), 0.f);
+
+    before = mix().size();
+    result->showGameResult("Bài hát", 1200, 3000, 1, 1.f);
+    runFor(0.2);
+    EXPECT_TRUE(heardFrom(before, "resultShow"));
+    // The star's own chime and its glint land together: the glint is heard over the chime.
+    ASSERT_TRUE(runUntil([&] { return result->star1 && result->star1->activeSelf(); }, 3));
+    EXPECT_TRUE(result->star1->getComponent<PlayOnEnable>());
+    EXPECT_GT(loudest(0.02), 0.01f);
+
+    loadRound();
+    auto* bot = addBot(false);
+    (void)bot;
+    engine::GameObject* perfect = nullptr;
+    for (auto* t : app().world().findObjectsOfType<engine::Transform>(true))
+        if (t->gameObject()->name() == "gTextPERFECT") perfect = t->gameObject();
+    ASSERT_TRUE(perfect);
+    ASSERT_TRUE(perfect->getComponent<PlayOnEnable>());
+    // The first PERFECT's glint, in a round whose count-in is over and whose song is silent.
+    bool shown = false;
+    size_t at = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (!perfect->activeSelf()) at = mix().size();
+            shown = perfect->activeSelf() && at > 0;
+            return shown;
+        },
+        30));
+    runFor(0.2);
+    EXPECT_TRUE(heardFrom(at, "sparkle"));
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ std::vector<Clip> clips() {
         const int key = 72 + 12 * ((i - 1) / 5) + pentatonic[(i - 1) % 5];
         c.push_back({"boxTrigger" + std::to_string(i), {11}, {n(0, 0.15, 0, key, 100)}, 0.4});
     }
+    // A glint for a PERFECT and for each result star as it lands: high and soft, under the music.
+    c.push_back({"sparkle", {10}, run({96, 103}, 0.04, 0.2, 0, 70), 0.5});
+    // The results panel opening: a short rising fanfare; the revival offer: a two-note call.
+    c.push_back({"resultShow", {56, 61}, run({60, 64, 67, 72}, 0.09, 0.35, 0, 100), 1.2});
+    c.push_back({"revivalShow", {11}, run({76, 83, 76, 83}, 0.14, 0.12, 0, 95), 0.9});
     c.push_back({"addBallMusic", {9}, run({79, 84, 88, 91, 96}, 0.07, 0.3, 0, 105), 1.0});
     // A short loop of the menus' feel, two bars of piano over a bass.
     {

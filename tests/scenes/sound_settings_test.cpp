@@ -286,4 +286,26 @@ TEST_F(HeardGame, PanelsAndStarsSoundAsTheyShow) {
     EXPECT_TRUE(heardFrom(at, "sparkle"));
 }
 
+// Every scene with music has its sounds object, its music source heard through the music bus.
+TEST_F(HeardGame, EverySceneWithMusicHasItsSounds) {
+    int previousScene = -1;
+    for (const char* scene : {"Main", "ModeSelect", "LevelSelect", "Game", "Boot"}) {
+        SCOPED_TRACE(scene);
+        if (std::string(scene) == "Game") {
+            loadRound();
+        } else {
+            app().scenes().load(scene);
+            step();
+            ASSERT_EQ(app().scenes().activeSceneName(), scene);
+        }
+        GameSounds* sounds = GameSounds::ins.get();
+        ASSERT_TRUE(sounds);
+        EXPECT_NE(sounds->gameObject()->sceneId(), previousScene) << "the scene's own";
+        previousScene = sounds->gameObject()->sceneId();
+        ASSERT_TRUE(sounds->audioMusic);
+        EXPECT_EQ(sounds->audioMusic->bus(), engine::Mixer::Bus::Music);
+        EXPECT_EQ(sounds->audioSound->bus(), engine::Mixer::Bus::Effects);
+    }
+}
+
 }  // namespace

@@ -1,19 +1,16 @@
 #include "engine/audio/WavRecorder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -78,23 +75,10 @@ std::unique_ptr<WavRecorder> WavRecorder::open(const std::string& path, std::str
         why = "no file name";
         return nullptr;
     }
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     // Only a regular file is replaced: a device, a pipe, a folder or a link at the path stays.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        why = path + " is not a regular file; not replaced";
-        return nullptr;
-    }
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = "cannot create " + temp + ": " + std::strerror(errno);
-        return nullptr;
-    }
+    std::string temp;
+    int fd = files::createBeside(path, temp, why);
+    if (fd < 0) return nullptr;
     return std::unique_ptr<WavRecorder>(new WavRecorder(path, std::move(temp), fd));
 }
 

@@ -67,6 +67,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             else if (flag == "--scene") cl.scene = v, cl.sceneGiven = true;
             else if (flag == "--screenshot") cl.screenshotFile = v;
             else cl.remoteConfigFile = v;
+        } else if (flag == "--audio-out") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = flag + " needs a non-empty value";
+                return std::nullopt;
+            }
+            cl.audioOutFile = v;
         } else if (flag == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, cl.seconds)) {
@@ -143,6 +150,8 @@ std::string CommandLine::usage() {
            "  --seconds N           seconds to run, at most 3600: virtual when headless (default 10),\n"
            "                        real in the window (default: until it is closed)\n"
            "  --screenshot FILE     run headless for --seconds, then write one 540x960 frame as PNG\n"
+           "  --audio-out FILE      run headless and write what the mixer plays as a 48 kHz stereo\n"
+           "                        16-bit WAV file, sample for sample on the virtual clock\n"
            "  --seed N              random seed (default 1)\n"
            "  --scene NAME          first scene (default Boot)\n"
            "  --song ID             play this song in free play, starting in the round\n"

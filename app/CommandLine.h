@@ -17,6 +17,7 @@ struct CommandLine {
     std::string scene = "Boot";
     std::string remoteConfigFile;  // empty: <data>/remote-config.json
     std::string screenshotFile;    // non-empty: run headless, then write one frame as PNG
+    std::string audioOutFile;      // non-empty: run headless, writing the mixed sound as WAV
     std::string ads;               // "fill", "nofill" or "fail"; empty: <data>/ads.json decides
     std::string backendUrl;        // non-empty: the backend client's base address
     std::string song;              // non-empty: play this song in free play, starting in "Game"

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -34,7 +36,7 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 0;
     }
     const bool screenshot = !cl->screenshotFile.empty();
-    const bool wantWindow = !cl->headless && !screenshot;
+    const bool wantWindow = !cl->headless && !screenshot && cl->audioOutFile.empty();
 
     int code = 0;
     try {
@@ -87,6 +89,19 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
         }
         engine::installAudio(app, {.sdl = window != nullptr});
+        std::shared_ptr<engine::WavRecorder> audioOut;
+        if (!cl->audioOutFile.empty()) {
+            // Refused before the run, as a screenshot's path would be after it.
+            std::string why;
+            audioOut = engine::WavRecorder::open(cl->audioOutFile, why);
+            auto* device = app.service<engine::HeadlessAudioDevice>();
+            if (!audioOut || !device) {
+                err << "ballad: could not write the sound to " << cl->audioOutFile << ": "
+                    << (audioOut ? "no headless mixer" : why) << "\n";
+                return 1;
+            }
+            device->setRecorder(audioOut);
+        }
         {
             // The store may create its file lazily; the first run leaves a mark so it exists.
             auto& prefs = engine::Prefs::current();
@@ -103,6 +118,10 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 frames = backend.runFor(cl->seconds);
                 if (screenshot && !engine::Screenshot::save(cl->screenshotFile)) {
                     err << "ballad: could not write the screenshot " << cl->screenshotFile << "\n";
+                    code = 1;
+                }
+                if (std::string why; audioOut && !audioOut->finish(why)) {
+                    err << "ballad: could not write the sound to " << cl->audioOutFile << ": " << why << "\n";
                     code = 1;
                 }
             }

@@ -15,6 +15,8 @@
 #include "round/chart/BPMTick.h"
 #include "round/stage/Character.h"
 #include "round/stage/ImageScaleTick.h"
+#include "round/stage/MapData.h"
+#include "framework/AnimatorHandler.h"
 #include "round/stage/StageLoader.h"
 
 #include "bench/AllocationCount.h"
@@ -88,5 +90,43 @@ void BM_BuildStage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildStage);
+
+// One second (60 frames) of a song's stage idling to a 100 bpm beat, as the Stage scene and a
+// round between notes show it. Arg 1: the animators as the game builds them, switched off
+// by their handlers while a finished pose holds; arg 0: the handlers taken away, so every
+// animator runs every frame.
+void BM_IdleStageSecond(benchmark::State& state, const char* song) {
+    engine::App app;
+    app.time().maximumDeltaTime = 1;
+    engine::installServices(app, benchServices("/tmp/ballad-stage-bench"));
+    StageLoader::registerStages(engine::Resources::current());
+    engine::GameObject* stage = engine::Resources::current().instantiate(std::string("maps/") + song);
+    MapData* map = stage ? stage->getComponent<MapData>() : nullptr;
+    if (!map) {
+        state.SkipWithError("no such stage");
+        return;
+    }
+    auto* clock = engine::GameObject::create("StageBeat")->addComponent<BPMTick>();
+    clock->bpm = 100;
+    map->ConnectBeats(*clock);
+    if (state.range(0) == 0)
+        for (auto* h : app.world().findObjectsOfType<AnimatorHandler>(true)) engine::destroy(h);
+    for (int f = 0; f < 120; ++f) app.step(1.0 / 60.0);
+    const std::vector<engine::Animator*> animators = app.world().findObjectsOfType<engine::Animator>();
+    long long running = 0, frames = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < 60; ++f, ++frames) {
+            app.step(1.0 / 60.0);
+            for (auto* a : animators) running += a->enabled() ? 1 : 0;
+        }
+    }
+    state.counters["animators on/frame"] = double(running) / double(frames);
+}
+BENCHMARK_CAPTURE(BM_IdleStageSecond, tutorial, "tutorial")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Three singers and a lit prop.
+BENCHMARK_CAPTURE(BM_IdleStageSecond, canh_dong_lua, "hoa-sen_canh-dong-lua")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -55,6 +55,7 @@ void AudioManager2::awake() {
     // An instance made on first use has no source of its own yet.
     bgmSource = getComponent<AudioSource>();
     if (!bgmSource) bgmSource = gameObject()->addComponent<AudioSource>();
+    bgmSource->setBus(engine::Mixer::Bus::Music);
     ChangeBGMusicVolume(musicVolume());
     ChangeSFXVolume(sfxVolume());
     ChangeVoiceVolume(voiceVolume());

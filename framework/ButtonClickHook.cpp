@@ -3,10 +3,18 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 bool ButtonClickHook::attach(engine::Component& owner, const char* who, std::function<void()> onClick) {
     auto* b = owner.getComponent<engine::ui::Button>();
     if (!b) {
+        if (auto* t = owner.getComponent<engine::ui::Toggle>()) {
+            toggle_ = t;
+            listener_ = t->onValueChanged.subscribe([life = owner.lifetime(), f = std::move(onClick)](bool) {
+                if (!life.expired()) f();
+            });
+            return true;
+        }
         engine::Log::warning(std::string(who) + ": no button on " + owner.gameObject()->name() + "; no click sound");
         return false;
     }
@@ -19,4 +27,5 @@ bool ButtonClickHook::attach(engine::Component& owner, const char* who, std::fun
 
 void ButtonClickHook::detach() {
     if (auto* b = button_.get()) b->onClick.unsubscribe(listener_);
+    if (auto* t = toggle_.get()) t->onValueChanged.unsubscribe(listener_);
 }

@@ -1,6 +1,7 @@
 #include "round/RoundServices.h"
 
 #include "engine/core/Engine.h"
+#include "engine/services/Haptics.h"
 #include "framework/AlphaLoading.h"
 #include "framework/AudioManager2.h"
 
@@ -23,7 +24,12 @@ void RoundServices::playBGM(const std::string& name) {
 void RoundServices::playSFX(const std::string& name) {
     if (AudioManager2* a = AudioManager2::Instance()) a->PlaySFX(name, "");
 }
-void RoundServices::haptic(Haptic) {}
+void RoundServices::haptic(Haptic level) {
+    using engine::Haptics;
+    Haptics::current().impact(level == Haptic::Heavy    ? Haptics::Impact::Heavy
+                              : level == Haptic::Medium ? Haptics::Impact::Medium
+                                                        : Haptics::Impact::Light);
+}
 void RoundServices::showAdsAndLoading(bool, std::function<void(bool)> onShown, std::function<void()>) {
     if (onShown) onShown(false);
 }

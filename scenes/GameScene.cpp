@@ -179,6 +179,7 @@ void buildGame() {
         res.registerPrefab(kTouchEffect, [colors] { return buildTouchEffect(colors); });
     }
     if (!GameStatic::ins) GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
+    addGameSounds();
     // The round's debug commands ("kc", "sc") and test keys.
     GameObject::create("DebugList")->addComponent<DebugList>();
     Song* song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;

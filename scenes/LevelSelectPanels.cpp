@@ -11,6 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/AudioManager2.h"
+#include "framework/ClickSounds.h"
+#include "framework/PlayOnEnable.h"
+#include "framework/PlaySoundOnEnable.h"
 #include "menus/MainUI.h"
 #include "menus/panels/BGMusic.h"
 #include "menus/panels/BallInfo.h"
@@ -90,20 +93,18 @@ GameObject* dimScreen(GameObject* root, const std::string& name) {
 void wireSounds() {
     GameSounds* sounds = GameSounds::ins.get();
     if (!sounds) return;
-    GameObject* go = sounds->gameObject();
-    sounds->audioSound = go->addComponent<AudioSource>();
-    auto* melody = go->addComponent<BGMusic>();
-    sounds->bgMusic = melody;
+    sounds->bgMusic = sounds->gameObject()->addComponent<BGMusic>();
+}
+
+// The clip plays each time the object shows (the object is hidden when this is called).
+void playSoundOnShow(GameObject* go, const std::string& clipName) {
+    auto* sound = go->addComponent<PlaySoundOnEnable>();
+    sound->listAudioClip.resize(1);
     AudioManager2* audio = AudioManager2::Instance();
     if (!audio) return;
-    Ref<GameSounds> ref = sounds;
-    sounds->starResult.resize(3);
-    for (int k = 1; k <= 3; ++k)
-        audio->LoadClip(AudioChannel::SFX, "star" + std::to_string(k), "", [ref, k](AudioManager2::ClipPtr clip) {
-            if (GameSounds* s = ref.get()) s->starResult[static_cast<size_t>(k - 1)] = clip;
-        });
-    audio->LoadClip(AudioChannel::SFX, "newSong", "", [ref](AudioManager2::ClipPtr clip) {
-        if (GameSounds* s = ref.get()) s->newSong = clip;
+    Ref<PlaySoundOnEnable> ref = sound;
+    audio->LoadClip(AudioChannel::SFX, clipName, "", [ref](AudioManager2::ClipPtr clip) {
+        if (PlaySoundOnEnable* s = ref.get()) s->listAudioClip[0] = std::move(clip);
     });
 }
 
@@ -211,6 +212,9 @@ GameResult* buildResults(GameObject* root) {
     });
     result->resultScreen = screen;
     screen->setActive(false);
+    playSoundOnShow(screen, "resultShow");
+    // Each star glints as it lands (they are hidden until then).
+    for (GameObject* s : stars) s->addComponent<PlayOnEnable>()->soundFx = "sparkle";
 
     GameObject* dialog = dimScreen(holder, "RevivalDialog");
     decoration(dialog, "Panel", "panel_revival", {920, 1180}, {0, 0}, kPlum);
@@ -246,6 +250,7 @@ GameResult* buildResults(GameObject* root) {
     });
     result->revivalDialog = dialog;
     dialog->setActive(false);
+    playSoundOnShow(dialog, "revivalShow");
     return result;
 }
 
@@ -269,6 +274,7 @@ RatePopup* buildRatePrompt(GameObject* root) {
         picture(b, k == 0 ? "btnGreen" : "btnLilac", kGreen);
         label(b, "Label", "", kButtonText, {340, 100}, {0, 4}, k == 0 ? kInk : kCream);
         auto* button = b->addComponent<ui::Button>();
+        addClickSound(b);
         (k == 0 ? prompt->btnYes : prompt->btnNo) = button;
     }
     return prompt;

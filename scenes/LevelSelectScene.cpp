@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/ClickSounds.h"
 #include "framework/TabHeader.h"
 #include "framework/TextFit.h"
 #include "menus/HighScore.h"
@@ -250,8 +251,7 @@ void buildLevelSelect() {
     ensureRunState();
     // The game state of the menu scene, over the run's catalogue.
     auto* state = GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
-    GameObject* sounds = GameObject::create("GameSounds");
-    sounds->addComponent<GameSounds>();
+    addGameSounds();
 
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
     menukit::MenuScene scene = menukit::buildMenuScene("LevelSelectCanvas");
@@ -404,6 +404,7 @@ void buildLevelSelect() {
         auto* toggle = t->addComponent<ui::Toggle>();
         toggle->graphic = onImage;
         toggle->setIsOnWithoutNotify(true);
+        addClickSound(t);
         if (k == 0) {
             list->toggleSearchSong = toggle;
             toggle->onValueChanged.subscribe([listRef](bool on) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ClickSounds.h"
 #include "framework/ToastHolder.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"
@@ -87,6 +88,7 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     ui::Image* face = picture(parent, name, artPath, size, position, kAccent);
     face->raycastTarget = true;
     auto* b = face->gameObject()->addComponent<ui::Button>();
+    addClickSound(face->gameObject());
     if (onClick) b->onClick.subscribe(std::move(onClick));
     if (!label.empty() && (alwaysLabel || !face->sprite))
         text(face->gameObject(), "Text", label, std::min(56.f, size.y * 0.42f), size, {0, 0}, kInk);

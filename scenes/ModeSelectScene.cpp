@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ClickSounds.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "menus/HighScore.h"
 #include "menus/HomeSceneController.h"
@@ -70,6 +71,7 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     maskGo->addComponent<ui::Button>()->onClick.subscribe([popupRef] {
         if (popupRef) popupRef->Hide(false);
     });
+    addClickSound(maskGo);
     popup->windowBackImage = mask;
 
     GameObject* window = child(root, "Window", kPanelSize, {0, -40});
@@ -123,6 +125,7 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
 
 void buildModeSelect() {
     ensureRunState();
+    addGameSounds();
     MenuScene scene = buildMenuScene("ModeSelectCanvas");
     GameObject* root = scene.canvas;
 
@@ -157,6 +160,7 @@ void buildModeSelect() {
 
 void buildHome() {
     ensureRunState();
+    addGameSounds();
     GameObject::create("Home")->addComponent<HomeSceneController>();
 }
 

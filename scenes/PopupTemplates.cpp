@@ -7,6 +7,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ClickSounds.h"
 #include "framework/popup/CommonPopupWindow.h"
 #include "framework/popup/MessagePopupWindows.h"
 #include "framework/popup/PopupWindowManager.h"
@@ -42,6 +43,7 @@ Frame frame(const char* name, P*& popup, float messageY = 20) {
     f.maskImage = maskGo->addComponent<ui::Image>();
     f.maskImage->color = Color(0, 0, 0, 0);
     f.mask = maskGo->addComponent<ui::Button>();
+    addClickSound(maskGo);
 
     f.window = child(f.root, "Window", kWindow, {0, 0});
     auto* back = f.window->addComponent<ui::Image>();

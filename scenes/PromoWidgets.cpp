@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ClickSounds.h"
 #include "scenes/MenuKit.h"
 #include "state/GameConfig.h"
 
@@ -56,6 +57,7 @@ BannerAds* buildSlot(GameObject* row) {
     shown->addComponent<ui::Button>()->onClick.subscribe([ref] {
         if (ref) ref->OnClick();
     });
+    addClickSound(shown);
     return ads;
 }
 

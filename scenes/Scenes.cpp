@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/AdsManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/EventSystem.h"
@@ -10,6 +11,7 @@
 #include "framework/FrameworkPrefabs.h"
 #include "framework/input/BackKeyManager.h"
 #include "framework/TabHeader.h"
+#include "round/hud/GameSounds.h"
 #include "round/stage/StageLoader.h"
 #include "menus/ListSongController.h"
 #include "scenes/GameScene.h"
@@ -50,11 +52,23 @@ void ensureRunState() {
     engine::dontDestroyOnLoad(level);
 }
 
+GameSounds* addGameSounds() {
+    engine::GameObject* go = engine::GameObject::create("GameSounds");
+    auto* sounds = go->addComponent<GameSounds>();
+    sounds->audioSound = go->addComponent<engine::AudioSource>();
+    auto* music = go->addComponent<engine::AudioSource>();
+    music->setBus(engine::Mixer::Bus::Music);
+    sounds->audioMusic = music;
+    sounds->loadClips();
+    return sounds;
+}
+
 void registerScenes(engine::App& app) {
     // The start-up scene: the remote configuration and the run state (both kept across loads)
     // and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
         ensureRunState();
+        addGameSounds();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });

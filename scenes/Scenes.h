@@ -22,5 +22,11 @@ void ensureRemoteConfig();
 // the catalogue), made once; every scene that can open first (Boot, the menus) asks for it.
 void ensureRunState();
 
+class GameSounds;
+// The scene's sounds object ("GameSounds"): its effect source, its music source on the mixer's
+// music bus, and every clip it plays loaded. Every scene with music makes one; it applies the
+// music and sound settings when it starts.
+GameSounds* addGameSounds();
+
 // The song catalogue shared by the scenes of a run (loaded from the assets once).
 std::shared_ptr<SongData> sharedCatalogue();

@@ -3,6 +3,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
+#include "framework/ClickSounds.h"
 #include "menus/SongUI.h"
 #include "menus/SelectMode.h"
 #include "round/stage/SpriteLibrary.h"
@@ -69,6 +70,7 @@ ui::Text* label(GameObject* parent, const std::string& name, const std::string& 
 void onTap(GameObject* go, std::function<void()> fn) {
     auto* button = go->getComponent<ui::Button>();
     if (!button) button = go->addComponent<ui::Button>();
+    addClickSound(go);
     button->onClick.subscribe(std::move(fn));
 }
 

@@ -90,6 +90,11 @@ void AudioSource::setLoop(bool loop) {
     if (mixer()) mixer_->setLoop(voice_, loop);
 }
 
+Mixer::Bus AudioSource::bus() const { return mixer() ? mixer_->bus(voice_) : Mixer::Bus::Effects; }
+void AudioSource::setBus(Mixer::Bus bus) {
+    if (mixer()) mixer_->setBus(voice_, bus);
+}
+
 void AudioSource::setLoopRange(double startSeconds, double endSeconds) {
     if (!mixer()) return;
     if (!std::isfinite(startSeconds) || !std::isfinite(endSeconds)) startSeconds = endSeconds = 0;

@@ -39,6 +39,9 @@ public:
     bool loop() const;
     void setLoop(bool loop);
     void setLoopRange(double startSeconds, double endSeconds);
+    // Which of the mixer's buses it is heard through (effects until set).
+    Mixer::Bus bus() const;
+    void setBus(Mixer::Bus bus);
 
     // Seconds and frames into the clip, as heard; setters clamp to the clip.
     double time() const;

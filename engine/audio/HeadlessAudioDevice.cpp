@@ -30,6 +30,7 @@ void HeadlessAudioDevice::advance(double seconds) {
             out = scratch_.data();
         }
         mixer_->mix(out, n);
+        if (recorder_) recorder_->write(out, n);
         frames -= n;
     }
 }

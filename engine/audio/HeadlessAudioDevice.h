@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/WavRecorder.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ public:
     // Interleaved stereo of everything mixed while capturing.
     const std::vector<float>& captured() const { return captured_; }
     void clearCapture() { captured_.clear(); }
+    // Everything mixed from now on also goes to `recorder` (null: no more).
+    void setRecorder(std::shared_ptr<WavRecorder> recorder) { recorder_ = std::move(recorder); }
 
 private:
     std::shared_ptr<Mixer> mixer_;
@@ -33,6 +36,7 @@ private:
     bool capture_ = false;
     std::vector<float> captured_;
     std::vector<float> scratch_;
+    std::shared_ptr<WavRecorder> recorder_;
 };
 
 }  // namespace engine

@@ -60,6 +60,17 @@ float Mixer::masterVolume() const {
     return master_;
 }
 
+void Mixer::setBusVolume(Bus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    float& v = busVolume_[static_cast<int>(bus)];
+    v = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : v;
+}
+
+float Mixer::busVolume(Bus bus) const {
+    std::lock_guard lock(mutex_);
+    return busVolume_[static_cast<int>(bus)];
+}
+
 Mixer::VoiceId Mixer::addVoice() {
     std::lock_guard lock(mutex_);
     VoiceId id = nextId_++;
@@ -293,6 +304,17 @@ bool Mixer::loop(VoiceId id) const {
     return v && v->loop;
 }
 
+void Mixer::setBus(VoiceId id, Bus bus) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->bus = bus;
+}
+
+Mixer::Bus Mixer::bus(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = find(id);
+    return v ? v->bus : Bus::Effects;
+}
+
 void Mixer::setLoopRange(VoiceId id, int64_t start, int64_t end) {
     std::lock_guard lock(mutex_);
     Voice* v = find(id);
@@ -310,15 +332,16 @@ void Mixer::mix(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     std::lock_guard lock(mutex_);
     for (auto& [id, v] : voices_) {
+        const float master = master_ * busVolume_[static_cast<int>(v.bus)];
         if (v.state == State::Scheduled && v.startAt < clock_ + frames) {
             int begin = static_cast<int>(std::max<int64_t>(0, v.startAt - clock_));
             v.state = State::Playing;
-            mixVoice(v, out, begin, frames, master_);
+            mixVoice(v, out, begin, frames, master);
         } else if (v.state == State::Playing) {
-            mixVoice(v, out, 0, frames, master_);
+            mixVoice(v, out, 0, frames, master);
         }
         if (!v.shots.empty()) {
-            float gain = v.mute ? 0.f : v.volume * master_;
+            float gain = v.mute ? 0.f : v.volume * master;
             for (Shot& s : v.shots) mixShot(s, out, frames, gain * s.volume);
             std::erase_if(v.shots, [](const Shot& s) { return s.pos >= s.clip->samples(); });
         }

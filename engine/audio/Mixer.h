@@ -20,6 +20,10 @@ public:
     static constexpr int kSampleRate = AudioClip::kSampleRate;
     using VoiceId = uint32_t;
     enum class State { Stopped, Scheduled, Playing, Paused };
+    // Each voice is heard through one bus, so the player's music and sound settings each turn
+    // one whole kind of sound down, whatever its source set as its own volume.
+    enum class Bus : uint8_t { Effects = 0, Music = 1 };
+    static constexpr int kBuses = 2;
 
     // The running App's mixer; installs the headless one when none was installed.
     static Mixer* current();
@@ -40,6 +44,9 @@ public:
 
     void setMasterVolume(float volume);
     float masterVolume() const;
+    // Held to [0, 1]; a NaN keeps the old value.
+    void setBusVolume(Bus bus, float volume);
+    float busVolume(Bus bus) const;
 
     VoiceId addVoice();
     void removeVoice(VoiceId id);
@@ -77,6 +84,9 @@ public:
     bool mute(VoiceId id) const;
     void setLoop(VoiceId id, bool loop);
     bool loop(VoiceId id) const;
+    // New voices are effects.
+    void setBus(VoiceId id, Bus bus);
+    Bus bus(VoiceId id) const;
     // Loop only [start, end) in clip frames; end <= start means the whole clip.
     void setLoopRange(VoiceId id, int64_t start, int64_t end);
 
@@ -92,6 +102,7 @@ private:
         float pitch = 1.f;
         bool mute = false;
         bool loop = false;
+        Bus bus = Bus::Effects;
         int64_t loopStart = 0;
         int64_t loopEnd = 0;
         State state = State::Stopped;
@@ -120,6 +131,7 @@ private:
     VoiceId nextId_ = 1;
     int64_t clock_ = 0;
     float master_ = 1.f;
+    float busVolume_[kBuses] = {1.f, 1.f};
     std::function<double()> heard_;
 };
 

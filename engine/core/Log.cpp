@@ -119,6 +119,7 @@ std::string Log::escape(std::string_view text) {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -126,6 +127,7 @@ const char* logLevelName(LogLevel level) {
     return "info";
 }
 
+void Log::debug(std::string_view text) { write(LogLevel::Debug, text); }
 void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
@@ -142,7 +144,7 @@ void Log::write(LogLevel level, std::string_view text) {
             if (s.echo && level >= s.minStderr) {
                 std::fprintf(stderr, "[%s] %s\n", logLevelName(level), line.text.c_str());
             }
-            if (s.fd >= 0) writeToFile(s, std::string("[") + logLevelName(level) + "] " + line.text + "\n");
+            if (s.fd >= 0 && level != LogLevel::Debug) writeToFile(s, std::string("[") + logLevelName(level) + "] " + line.text + "\n");
             sinks = s.sinks;
         }
         for (auto& [token, sink] : sinks) sink(line);

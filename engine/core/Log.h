@@ -8,7 +8,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines reach the sinks, and stderr only below its usual level; never the file, so a line
+// per tap cannot grow it.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* logLevelName(LogLevel level);
 
@@ -26,6 +28,7 @@ public:
     using Sink = std::function<void(const LogLine&)>;
     static constexpr uint64_t kMaxFileBytes = 4u << 20;
 
+    static void debug(std::string_view text);
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

@@ -6,11 +6,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -29,22 +27,11 @@ std::string label(const char* what) { return what && *what ? std::string(what) :
 
 // Writes next to the target and renames over it, so a crash never leaves half a file.
 bool writeFileAtomic(const std::string& path, const std::string& bytes) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-
     // Only a regular file is replaced: a device, a pipe, a folder or a link at the path stays.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        Log::error("savePng: " + path + " is not a regular file; not replaced");
-        return false;
-    }
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string tmp, why;
+    int fd = files::createBeside(path, tmp, why);
     if (fd < 0) {
-        Log::error("savePng: cannot create " + tmp + ": " + std::strerror(errno));
+        Log::error("savePng: " + why);
         return false;
     }
     size_t done = 0;

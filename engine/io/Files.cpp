@@ -162,6 +162,22 @@ bool append(const std::string& path, std::string_view bytes, std::string& why) {
     return true;
 }
 
+int createBeside(const std::string& path, std::string& temp, std::string& why) {
+    fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = path + " is not a regular file; not replaced";
+        return -1;
+    }
+    static std::atomic<unsigned> counter{0};
+    temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) why = "cannot create " + temp + ": " + errnoText();
+    return fd;
+}
+
 bool writeAtomic(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
         Log::error("files: write to an empty path");

@@ -27,6 +27,11 @@ bool append(const std::string& path, std::string_view bytes, std::string& why);
 // target, so readers see the old or the new file, never a mix. Creates parent folders.
 // False (and a log line) on any failure; the old file is then untouched.
 bool writeAtomic(const std::string& path, std::string_view bytes);
+// A new file beside `path` (its name in `temp`, parent folders created), open for writing, for
+// a file written whole and then renamed over `path`. -1 with the cause in `why` when something
+// other than a regular file stands at `path` (a device, a pipe, a folder or a link stays), or
+// the file cannot be created.
+int createBeside(const std::string& path, std::string& temp, std::string& why);
 // True when a file was removed; false when there was none or it could not be (logged).
 bool remove(const std::string& path);
 // Moves a broken file aside as path + ".corrupt-<n>"; answers the new name ("" on failure).

@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DebugConsole.h"
+#include "engine/services/Haptics.h"
 #include "engine/services/Platform.h"
 #include "engine/services/ShareSheet.h"
 
@@ -53,6 +54,7 @@ void installServices(App& app, const ServicesConfig& config) {
     app.setService<Platform>(platform);
     app.setService<ShareSheet>(std::make_shared<ShareSheet>());
     app.setService<StoragePermission>(std::make_shared<StoragePermission>());
+    app.setService<Haptics>(std::make_shared<Haptics>());
 
     Log::info("services ready; data folder " + paths->dataDir());
 }

@@ -14,8 +14,8 @@ struct ServicesConfig {
     bool logToFile = true;          // <dataDir>/logs/ballad.log
 };
 
-// Creates the engine services (Paths, Prefs, Resources, Http, Analytics, DebugConsole, Platform)
-// on the app. Prefs live in <dataDir>/prefs.sqlite.
+// Creates the engine services (Paths, Prefs, Resources, Http, Analytics, DebugConsole, Platform,
+// ShareSheet, StoragePermission, Haptics) on the app. Prefs live in <dataDir>/prefs.sqlite.
 void installServices(App& app, const ServicesConfig& config);
 
 }  // namespace engine

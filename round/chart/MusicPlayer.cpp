@@ -13,7 +13,9 @@ void MusicPlayer::awake() {
     auto makeSource = [this](const char* childName) {
         engine::GameObject* child = engine::GameObject::create(childName);
         child->transform()->setParent(transform(), false);
-        return engine::Ref<engine::AudioSource>(child->addComponent<engine::AudioSource>());
+        auto* source = child->addComponent<engine::AudioSource>();
+        source->setBus(engine::Mixer::Bus::Music);
+        return engine::Ref<engine::AudioSource>(source);
     };
     mainSource = makeSource("mainSource");
     vocalSource = makeSource("vocalSource");

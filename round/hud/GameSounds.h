@@ -30,8 +30,14 @@ public:
     std::vector<Clip> starResult;
     PortRef<IMenuMelody> bgMusic;
 
+    // Also the mixer's effects or music bus, so every effect of the game (buttons, the round)
+    // or every music (the menu theme, the round's song) follows the setting, not only this
+    // component's own source.
     void setSound(bool on);
     void setMusic(bool on);
+    // Asks the sound manager for every clip above by its packaged name; each field is set as
+    // its clip arrives (a missing one logs and stays empty).
+    void loadClips();
 
     void playStarResult(int star);
     void playNewSong();

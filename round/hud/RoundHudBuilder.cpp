@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ClickSounds.h"
+#include "framework/PlayOnEnable.h"
 #include "framework/Palette.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/ImageAnimate.h"
@@ -76,6 +78,7 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     auto* img = picture(go, sprite, fill);
     auto* b = go->addComponent<ui::Button>();
     b->targetGraphic = img;
+    addClickSound(go);
     if (!text.empty()) {
         auto* t = label(go, "Text", text, 48.f, size, {0, 0});
         rectOf(t->gameObject())->stretchToParent();
@@ -189,6 +192,8 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
         }
         pics[k]->setActive(false);
     }
+    // A PERFECT glints each time it shows.
+    pics[0]->addComponent<PlayOnEnable>()->soundFx = "sparkle";
     effect->gTextPerfect = pics[0];
     effect->gTextGood = pics[1];
     effect->gTextCool = pics[2];
@@ -220,6 +225,7 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     auto* pauseImg = picture(pauseBtnObj, art.pauseButton, Color{1.f, 1.f, 1.f, 0.85f});
     hud.pauseButton = pauseBtnObj->addComponent<ui::Button>();
     hud.pauseButton->targetGraphic = pauseImg;
+    addClickSound(pauseBtnObj);
     if (!art.pauseButton) label(pauseBtnObj, "Text", "II", 64.f, {130.f, 130.f}, {0, 0})->color = Color::black();
 
     // The three screens dim the round and block touches under it; each holds a panel with two

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "framework/AnimatorHandler.h"
 #include "state/GameConfig.h"
 #include "state/LevelController.h"
 
@@ -23,6 +24,12 @@ constexpr std::array<std::array<const char*, 8>, 4> kNames{{
 bool swapped() {
     LevelController* level = LevelController::ins.get();
     return level && level->isSwapCharacter;
+}
+
+// A resting singer's animator is switched off once its idle pose has ended: a pose wakes it.
+void fire(engine::Animator* animator, const char* trigger) {
+    AnimatorHandler::EnableAnimator(animator, true);
+    animator->setTrigger(trigger);
 }
 
 }  // namespace
@@ -61,7 +68,7 @@ const std::bitset<34>& Character::declared() {
 }
 
 void Character::setIfDeclared(int s, const char* triggerName) {
-    if (declared()[s]) animator->setTrigger(triggerName);
+    if (declared()[s]) fire(animator.get(), triggerName);
 }
 
 int Character::MapDirection(int direction) const {
@@ -78,12 +85,12 @@ int Character::MapDirection(int direction) const {
 void Character::pose(Pose p, int direction, bool fallback) {
     const int d = MapDirection(direction);
     if (d >= 0 && d <= 7 && declared()[slot(p, d)]) {
-        animator->setTrigger(kNames[static_cast<int>(p)][d]);
+        fire(animator.get(), kNames[static_cast<int>(p)][d]);
         return;
     }
     if (fallback && direction >= 4) {
         const int lane = MapDirection(direction & 3);
-        if (declared()[slot(p, lane)]) animator->setTrigger(kNames[static_cast<int>(p)][lane]);
+        if (declared()[slot(p, lane)]) fire(animator.get(), kNames[static_cast<int>(p)][lane]);
         return;
     }
     if (direction < 0 || direction > 7)

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
+#include "framework/AnimatorHandler.h"
 #include "framework/AudioManager2.h"
 #include "round/stage/AnimatedSprite.h"
 #include "round/stage/AnimationTick.h"
@@ -168,6 +169,8 @@ private:
         if (!controller || controller->empty()) warn("object " + g->name() + ": animator " + path + " is empty");
         auto* animator = g->addComponent<engine::Animator>(controller ? controller
                                                                       : engine::AnimatorController::emptyController());
+        // Switches the animator off while a finished state holds its last frame.
+        g->addComponent<AnimatorHandler>();
         if (renderer) {
             auto* frames = g->addComponent<AnimatedSprite>();
             frames->animator = animator;

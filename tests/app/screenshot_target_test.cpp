@@ -13,9 +13,20 @@
 
 namespace fs = std::filesystem;
 
-// --screenshot writes a new file or replaces a regular one; whatever else is at the path (a
-// device, a pipe, a folder, a link) stays as it is and the run exits 1.
-TEST(ScreenshotTarget, OnlyARegularOrNewFileIsWritten) {
+namespace {
+
+// What a flag that writes a file leaves: its first bytes' mark and its refusal's words.
+struct Target {
+    const char* flag;
+    const char* file;
+    const char* mark;  // at offset `markAt` of a written file
+    size_t markAt;
+    const char* refusal;
+};
+
+// `flag` writes a new file or replaces a regular one; whatever else is at the path (a device, a
+// pipe, a folder, a link) stays as it is and the run exits 1.
+void checkOnlyARegularOrNewFileIsWritten(const Target& target) {
     struct Case {
         const char* name;
         std::function<bool(const std::string&)> make;  // false: cannot be made here (needs root)
@@ -41,22 +52,22 @@ TEST(ScreenshotTarget, OnlyARegularOrNewFileIsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TempDir dir;
-        const std::string shot = dir.str() + "/shot.png";
+        const std::string shot = dir.str() + "/" + target.file;
         if (!c.make(shot)) {
             std::cout << "[ SKIPPED  ] " << c.name << ": needs root\n";
             continue;
         }
         std::ostringstream out, err;
         EXPECT_EQ(runGame({"--headless", "--data-dir", dir.str() + "/data", "--scene", "TestCard", "--seconds", "0.1",
-                           "--screenshot", shot},
+                           target.flag, shot},
                           out, err),
                   c.code)
             << err.str();
         EXPECT_EQ(fs::symlink_status(shot).type(), c.after);
         if (c.code == 0) {
-            EXPECT_EQ(engine::files::readText(shot).value_or("").substr(1, 3), "PNG");
+            EXPECT_EQ(engine::files::readText(shot).value_or("").substr(target.markAt, 4), target.mark);
         } else {
-            EXPECT_NE(err.str().find("could not write the screenshot"), std::string::npos) << err.str();
+            EXPECT_NE(err.str().find(target.refusal), std::string::npos) << err.str();
         }
         if (fs::exists(shot + ".target")) {
             EXPECT_EQ(engine::files::readText(shot + ".target"), "keep");
@@ -65,4 +76,14 @@ TEST(ScreenshotTarget, OnlyARegularOrNewFileIsWritten) {
         for (auto& e : fs::directory_iterator(dir.path()))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
+}
+
+}  // namespace
+
+TEST(ScreenshotTarget, OnlyARegularOrNewFileIsWritten) {
+    checkOnlyARegularOrNewFileIsWritten({"--screenshot", "shot.png", "PNG\r", 1, "could not write the screenshot"});
+}
+
+TEST(AudioOutTarget, OnlyARegularOrNewFileIsWritten) {
+    checkOnlyARegularOrNewFileIsWritten({"--audio-out", "sound.wav", "WAVE", 8, "could not write the sound"});
 }

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         GameConfig::restoreInitialValues();
-        engine::installAudio(app(), {});
+        engine::installAudio(app(), audioConfig);
         installGame(app());
         registerScenes(app());
         registerGameScene(app());
@@ -25,6 +25,8 @@ protected:
         GameConfig::restoreInitialValues();
         GameTest::TearDown();
     }
+    // A subclass may keep the mixed output (`capture`) to listen to it.
+    engine::AudioConfig audioConfig;
     // The active object of that name, or null.
     engine::GameObject* named(const std::string& name) { return app().world().find(name); }
     // A finger down and up at the centre of the named object, one frame each, as a player taps.

@@ -177,8 +177,14 @@ private:
     std::vector<Job>& jobs_;
 };
 
-json clipJson(const Clip& c) {
-    return {{"name", c.name}, {"frames", c.frames}, {"frameRate", c.frameRate}, {"loop", c.loop}};
+// A clip that plays once says so at its end, so the animator can be switched off while it holds
+// the last frame; `leavesByItself` (an exit transition follows) keeps the animator on for it.
+json clipJson(const Clip& c, bool leavesByItself = false) {
+    json out = {{"name", c.name}, {"frames", c.frames}, {"frameRate", c.frameRate}, {"loop", c.loop}};
+    if (!c.loop)
+        out["events"] = json::array(
+            {{{"function", "OnAnimationEnd"}, {"frame", c.frames.size()}, {"int", leavesByItself ? 1 : 0}}});
+    return out;
 }
 
 json trigger(const std::string& n) { return {{"name", n}, {"type", "trigger"}}; }
@@ -294,15 +300,18 @@ bool buildCharacter(const json& desc, const fs::path& artDir, const fs::path& ou
         if (n.rfind("SingLongStart", 0) == 0 || n.rfind("SingLongEnd", 0) == 0) continue;
         transitions.push_back(onTrigger(n, "Idle", "Idle"));
     }
+    auto returnsByItself = [](const std::string& n) {
+        return (n.rfind("Sing", 0) == 0 && n.rfind("SingLongStart", 0) != 0) || n.rfind("MissNote", 0) == 0;
+    };
     for (const std::string& n : names) {
-        if (n.rfind("Sing", 0) == 0 && n.rfind("SingLongStart", 0) != 0)
-            transitions.push_back(afterClip(n, "Idle", n.rfind("SingLongEnd", 0) == 0 ? 1.0 : 3.0));
-        if (n.rfind("MissNote", 0) == 0) transitions.push_back(afterClip(n, "Idle", 2.0));
+        if (!returnsByItself(n)) continue;
+        const double exitTime = n.rfind("MissNote", 0) == 0 ? 2.0 : n.rfind("SingLongEnd", 0) == 0 ? 1.0 : 3.0;
+        transitions.push_back(afterClip(n, "Idle", exitTime));
     }
     json controller = {{"name", name}, {"parameters", params}, {"defaultState", "Idle"}, {"states", states},
                        {"transitions", transitions}};
     json clipList = json::array();
-    for (const Clip& c : clips) clipList.push_back(clipJson(c));
+    for (const Clip& c : clips) clipList.push_back(clipJson(c, returnsByItself(c.name)));
     controller["clips"] = clipList;
     if (!writeText(outDir / folder / "controller.json", controller.dump(1) + "\n", error)) return false;
 
@@ -351,7 +360,7 @@ bool buildProp(const json& desc, const fs::path& artDir, const fs::path& outDir,
     json controller = {
         {"name", name},
         {"parameters", json::array({trigger("Glow")})},
-        {"clips", json::array({clipJson(rest), clipJson(glow)})},
+        {"clips", json::array({clipJson(rest), clipJson(glow, true)})},
         {"states", json::array({{{"name", "Rest"}, {"clip", "Rest"}}, {{"name", "Glow"}, {"clip", "Glow"}}})},
         {"defaultState", "Rest"},
         {"transitions", json::array({onTrigger("any state", "Glow", "Glow"),

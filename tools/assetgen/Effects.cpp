@@ -60,6 +60,28 @@ std::vector<Clip> clips() {
         c.push_back({"star" + std::to_string(i), {9}, notes, 1.2});
     }
     c.push_back({"newSong", {56}, run({67, 72, 76, 79}, 0.1, 0.25, 0, 105), 1.4});
+    // The count sounds climb a major pentatonic scale, one step per count band.
+    const int pentatonic[5] = {0, 2, 4, 7, 9};
+    for (int i = 1; i <= 13; ++i) {
+        const int key = 72 + 12 * ((i - 1) / 5) + pentatonic[(i - 1) % 5];
+        c.push_back({"boxTrigger" + std::to_string(i), {11}, {n(0, 0.15, 0, key, 100)}, 0.4});
+    }
+    // A glint for a PERFECT and for each result star as it lands: high and soft, under the music.
+    c.push_back({"sparkle", {10}, run({96, 103}, 0.04, 0.2, 0, 70), 0.5});
+    // The results panel opening: a short rising fanfare; the revival offer: a two-note call.
+    c.push_back({"resultShow", {56, 61}, run({60, 64, 67, 72}, 0.09, 0.35, 0, 100), 1.2});
+    c.push_back({"revivalShow", {11}, run({76, 83, 76, 83}, 0.14, 0.12, 0, 95), 0.9});
+    c.push_back({"addBallMusic", {9}, run({79, 84, 88, 91, 96}, 0.07, 0.3, 0, 105), 1.0});
+    // A short loop of the menus' feel, two bars of piano over a bass.
+    {
+        std::vector<NoteEvent> notes;
+        const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+        for (int i = 0; i < 4; ++i) {
+            for (int k : chords[i]) notes.push_back(n(i * 0.75, 0.7, 0, k, 80));
+            notes.push_back(n(i * 0.75, 0.7, 1, chords[i][0] - 24, 90));
+        }
+        c.push_back({"gameMusic", {0, 32}, notes, 3.2});
+    }
     c.push_back({"gameOverEnd", {57}, run({67, 66, 65}, 0.4, 0.35, 0, 100), 2.4});
     c.back().notes.push_back(n(1.2, 0.9, 0, 64, 100));
     {

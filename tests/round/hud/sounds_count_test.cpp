@@ -15,7 +15,9 @@
 #include "engine/ui/Text.h"
 #include "round/hud/ColorConfig.h"
 #include "round/hud/GameColors.h"
+#include "framework/AudioManager2.h"
 #include "round/hud/GameSounds.h"
+#include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "tests/support/GameTest.h"
 
@@ -50,12 +52,11 @@ protected:
         GameTest::TearDown();
     }
 
-    // A started sound component with `starClips` result stars and `countClips` count sounds.
+    // The scenes' started sound component, its packaged clips replaced by `starClips` result
+    // stars and `countClips` count sounds of known levels.
     GameSounds* makeSounds(int starClips = 3, int countClips = 13) {
-        auto* go = GameObject::create("sounds");
-        auto* s = go->addComponent<GameSounds>();
-        s->audioSound = go->addComponent<AudioSource>();
-        s->audioMusic = go->addComponent<AudioSource>();
+        GameSounds* s = addGameSounds();
+        while (AudioManager2::Instance()->PendingLoads() > 0) step();
         s->starResult = levelClips(starClips);
         s->boxTrigger = levelClips(countClips);
         step();
@@ -135,6 +136,9 @@ TEST_F(SoundsTest, SoundOffAtStartPlaysSilently) {
     GameSounds* sounds = makeSounds();
     EXPECT_EQ(sounds->audioSound->volume(), 0.f);
     EXPECT_EQ(sounds->audioMusic->volume(), 1.f);
+    EXPECT_EQ(sounds->audioMusic->bus(), engine::Mixer::Bus::Music);
+    EXPECT_EQ(engine::Mixer::current()->busVolume(engine::Mixer::Bus::Effects), 0.f);
+    EXPECT_EQ(engine::Mixer::current()->busVolume(engine::Mixer::Bus::Music), 1.f);
     sounds->playStarResult(2);
     float out[2] = {1, 1};
     engine::Mixer::current()->mix(out, 1);
@@ -142,6 +146,24 @@ TEST_F(SoundsTest, SoundOffAtStartPlaysSilently) {
     // The one-shot was there all along: turning sound on makes its rest heard.
     sounds->setSound(true);
     EXPECT_EQ(heard(sounds), 1);
+}
+
+class PackagedSoundsTest : public SoundsTest {
+protected:
+    PackagedSoundsTest() { services.assetsDir = BALLAD_BUILD_DIR "/assets"; }
+};
+
+// The scenes' sounds object plays the packaged clips: all thirteen count sounds, three stars and
+// the five single clips are there once it is made.
+TEST_F(PackagedSoundsTest, TheScenesSoundsHaveEveryClip) {
+    GameSounds* s = addGameSounds();
+    while (AudioManager2::Instance()->PendingLoads() > 0) step();
+    ASSERT_EQ(s->boxTrigger.size(), 13u);
+    for (size_t i = 0; i < s->boxTrigger.size(); ++i) EXPECT_TRUE(s->boxTrigger[i]) << "count sound " << i + 1;
+    ASSERT_EQ(s->starResult.size(), 3u);
+    for (size_t i = 0; i < s->starResult.size(); ++i) EXPECT_TRUE(s->starResult[i]) << "star " << i + 1;
+    for (const auto& clip : {s->buttonClick, s->gameMusic, s->addBallMusic, s->gameOver, s->newSong}) EXPECT_TRUE(clip);
+    EXPECT_NE(s->audioSound.get(), s->audioMusic.get());
 }
 
 TEST_F(SoundsTest, ButtonClickStepsTheMenuMelody) {

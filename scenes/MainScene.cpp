@@ -15,7 +15,7 @@
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
 #include "state/GameConfig.h"
-#include "framework/CanvasScaleMatchModifier.h"
+#include "framework/CanvasHelper.h"
 
 using namespace engine;
 
@@ -27,12 +27,12 @@ const Color kInkText(0.169f, 0.114f, 0.180f);  // white would not read on the or
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
+// The canvas `name`, fitted to the safe area: answers its "SafeArea", where the screen is built.
 GameObject* canvasRoot(const std::string& name) {
     GameObject* go = GameObject::createWith<RectTransform>(name);
     go->addComponent<ui::CanvasScaler>();
     go->addComponent<ui::Canvas>();
-    go->addComponent<CanvasScaleMatchModifier>();
-    return go;
+    return CanvasHelper::install(go);
 }
 
 GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 size, Vector2 position) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/CanvasHelper.h"
 #include "framework/ToastHolder.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"
@@ -95,25 +96,27 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
 
 MenuScene buildMenuScene(const std::string& canvasName) {
     MenuScene s;
-    s.canvas = GameObject::createWith<RectTransform>(canvasName);
-    s.canvas->addComponent<ui::CanvasScaler>();
-    s.canvas->addComponent<ui::Canvas>();
-    s.controller = s.canvas->addComponent<SceneControllerBase>();
+    s.root = GameObject::createWith<RectTransform>(canvasName);
+    s.root->addComponent<ui::CanvasScaler>();
+    s.root->addComponent<ui::Canvas>();
+    s.controller = s.root->addComponent<SceneControllerBase>();
+    s.canvas = CanvasHelper::install(s.root);
 
     GameObject* layer = GameObject::createWith<RectTransform>("PopupLayer");
     layer->addComponent<ui::CanvasScaler>();
     auto* layerCanvas = layer->addComponent<ui::Canvas>();
     layerCanvas->sortingOrder = kPopupSortingOrder;
+    GameObject* popupArea = CanvasHelper::install(layer);
     s.popups = layer->addComponent<PopupWindowManager>();
     s.popups->sceneController = s.controller;
-    s.popups->popupWindownParentTransform = layer->transform();
+    s.popups->popupWindownParentTransform = popupArea->transform();
     addMessagePopupTemplates(*s.popups);
     s.controller->popupWindowManager = s.popups;
 
     GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
     toasts->addComponent<ui::CanvasScaler>();
     toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
-    child(toasts, "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
+    child(CanvasHelper::install(toasts), "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
     return s;
 }
 

@@ -32,6 +32,8 @@ inline const engine::Color kGold{0.965f, 0.827f, 0.478f};     // #f6d37a, title 
 inline const engine::Color kAccent{0.98f, 0.55f, 0.22f};      // the title's play button
 
 struct MenuScene {
+    // The root canvas, and its "SafeArea", where the scene's content goes.
+    engine::GameObject* root = nullptr;
     engine::GameObject* canvas = nullptr;
     SceneControllerBase* controller = nullptr;
     PopupWindowManager* popups = nullptr;

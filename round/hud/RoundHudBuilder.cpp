@@ -18,7 +18,7 @@
 #include "round/hud/TextScoreBonusEffect.h"
 #include "round/hud/TouchEffect.h"
 #include "round/hud/Tutorial.h"
-#include "framework/CanvasScaleMatchModifier.h"
+#include "framework/CanvasHelper.h"
 
 using namespace engine;
 
@@ -158,11 +158,11 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     const RoundHudArt& art = givenArt ? *givenArt : loaded;
     RoundHud hud;
 
-    GameObject* root = GameObject::createWith<RectTransform>("GameUI");
-    root->addComponent<ui::CanvasScaler>();
-    root->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
-    root->addComponent<CanvasScaleMatchModifier>();
-    auto* ui = root->addComponent<GameUI>();
+    GameObject* canvas = GameObject::createWith<RectTransform>("GameUI");
+    canvas->addComponent<ui::CanvasScaler>();
+    canvas->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
+    GameObject* root = CanvasHelper::install(canvas);
+    auto* ui = canvas->addComponent<GameUI>();
     hud.root = root;
     hud.gameUI = ui;
 
@@ -276,7 +276,7 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     });
 
     if (parts) *parts = hud;
-    return root;
+    return canvas;
 }
 
 std::vector<ImageAnimate*> buildLaneTouchEffects(Transform* tapArea, const std::vector<float>& laneX,

@@ -37,6 +37,7 @@ RoundHudArt loadRoundHudArt();
 
 // The objects of a built HUD, for the scene and for tests.
 struct RoundHud {
+    // Where the HUD's content hangs: the canvas's "SafeArea".
     engine::GameObject* root = nullptr;
     GameUI* gameUI = nullptr;
     engine::ui::Text* scoreLine = nullptr;

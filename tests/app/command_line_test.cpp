@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 
@@ -30,6 +31,12 @@ TEST(CommandLine, DefaultsAndEveryFlag) {
     auto story = CommandLine::parse({"--autoplay", "--road", "story"}, error);
     ASSERT_TRUE(story) << error;
     EXPECT_EQ(story->road, "story");
+
+    EXPECT_FALSE(none->safeArea);
+    auto edges = CommandLine::parse({"--safe-area", "0,120,8,80"}, error);
+    ASSERT_TRUE(edges) << error;
+    ASSERT_TRUE(edges->safeArea);
+    EXPECT_EQ(*edges->safeArea, (std::array<int, 4>{0, 120, 8, 80}));
 }
 
 TEST(CommandLine, BadInputIsRefusedWithAReason) {
@@ -58,6 +65,13 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--headless=yes"}, "takes no value"},
         {{"--road", "home"}, "--road needs free or story"},
         {{"--road"}, "missing value"},
+        {{"--safe-area", "1,2,3"}, "--safe-area"},           // four edges
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+        {{"--safe-area", "0,-10,0,0"}, "--safe-area"},        // no negative edge
+        {{"--safe-area", "0,1.5,0,0"}, "--safe-area"},        // whole pixels
+        {{"--safe-area", "540,0,540,0"}, "--safe-area"},      // nothing left across
+        {{"--safe-area", "0,1000,0,920"}, "--safe-area"},     // nothing left down
+        {{"--safe-area", "0, 10,0,0"}, "--safe-area"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -15,6 +15,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/ScaleInOut.h"
+#include "framework/ShowAnimation.h"
 #include "framework/TabHeader.h"
 #include "framework/TextFit.h"
 #include "menus/HighScore.h"
@@ -196,6 +198,7 @@ SongUI* makeSongRow(GameObject* parent) {
         if (SongUI* s = self.get()) s->viewAdsToUnlock();
     });
     songUi->unlockButton = ads;
+    ads->addComponent<ScaleInOut>();
     // Scripts reach one row's buttons by the song's id ("BtnPlay_tutorial").
     for (GameObject* b : {play, ads, heart, picker, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
         songUi->scriptNames.push_back({b, b->name() + "_"});
@@ -243,6 +246,7 @@ void buildUnlockScreen(GameObject* root, MainUI* mainUi, ListSongController* lis
     mainUi->unlockSongUI = songUi;
     mainUi->unlockSongScreen = screen;
     screen->setActive(false);
+    panel->addComponent<ShowAnimation>();
 }
 
 void buildLevelSelect() {

@@ -13,9 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/LoadingScreen.h"
+#include "framework/ProgressBar.h"
 #include "menus/HomeController.h"
 #include "state/GameConfig.h"
 #include "framework/CanvasHelper.h"
+#include "framework/ScaleInOut.h"
+#include "scenes/MenuKit.h"
 
 using namespace engine;
 
@@ -85,6 +88,7 @@ void buildMain() {
     bg->addComponent<ui::Button>()->onClick.subscribe([target] {
         if (target) target->EnterGame();
     });
+    menukit::floatingNotes(root);
 
     // The logo art is 480x260: kept in proportion.
     GameObject* logo = uiChild(root, "Logo", {840, 455}, {0, 380});
@@ -103,6 +107,7 @@ void buildMain() {
         if (target) target->EnterGame();
     });
     if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {482, 170}, {0, 0})->color = kInkText;
+    play->addComponent<ScaleInOut>();  // breathes, so the way in is plain
 }
 
 }  // namespace
@@ -141,6 +146,11 @@ void buildBootScene() {
     useArt(fill, "loadBarFill");
 
     screen->fill = fill;
+    auto* bar = fillGo->addComponent<ProgressBar>();
+    bar->progressBar = fillRect;
+    bar->progressWidth = screen->maxFillWidth;
+    bar->minWidth = screen->minFillWidth;
+    screen->progressBar = bar;
     screen->percentText = label(root, "PercentText", "0%", 48, {1000, 90}, {0, -620});
     screen->networkHintTimeMs = GameConfig::networkHintTimeMs;
 }

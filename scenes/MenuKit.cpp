@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/CanvasHelper.h"
+#include "framework/MovingLopUI.h"
 #include "framework/ToastHolder.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"
@@ -92,6 +93,28 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     if (!label.empty() && (alwaysLabel || !face->sprite))
         text(face->gameObject(), "Text", label, std::min(56.f, size.y * 0.42f), size, {0, 0}, kInk);
     return b;
+}
+
+void floatingNotes(GameObject* parent) {
+    struct Note {
+        const char* art;
+        Vector2 at;  // fraction of the screen, from the bottom left
+    };
+    // Where the backdrop art had them drawn.
+    static const Note notes[] = {{"art/title/note_single", {0.153f, 0.370f}},
+                                 {"art/title/note_pair", {0.838f, 0.286f}},
+                                 {"art/title/note_pair", {0.227f, 0.161f}},
+                                 {"art/title/note_single", {0.764f, 0.432f}}};
+    constexpr float kSway = 24.f, kSpeed = 0.8f;  // a slow drift of a few pixels either way
+    const Color ink(kCream.r, kCream.g, kCream.b, 0.55f);
+    for (const Note& n : notes) {
+        ui::Image* note = picture(parent, "FloatingNote", n.art, {84, 84}, {0, 0}, Color(0, 0, 0, 0));
+        if (note->sprite) note->color = ink;
+        rectOf(note->gameObject())->setAnchors(n.at, n.at);
+        auto* sway = note->gameObject()->addComponent<MovingLopUI>();
+        sway->range = kSway;
+        sway->speed = kSpeed;
+    }
 }
 
 MenuScene buildMenuScene(const std::string& canvasName) {

@@ -65,4 +65,7 @@ engine::ui::Button* button(engine::GameObject* parent, const std::string& name, 
                            engine::Vector2 size, engine::Vector2 position, const std::string& label,
                            std::function<void()> onClick, bool alwaysLabel = false);
 
+// The title backdrop's four notes, each swaying sideways about its own place over `parent`.
+void floatingNotes(engine::GameObject* parent);
+
 }  // namespace menukit

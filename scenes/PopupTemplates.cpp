@@ -7,6 +7,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ShowAnimation.h"
 #include "framework/popup/CommonPopupWindow.h"
 #include "framework/popup/MessagePopupWindows.h"
 #include "framework/popup/PopupWindowManager.h"
@@ -55,6 +56,7 @@ Frame frame(const char* name, P*& popup, float messageY = 20) {
     f.message->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
 
     popup->windowTransform = f.window->transform();
+    f.window->addComponent<ShowAnimation>();
     popup->windowBackImage = f.maskImage;
     return f;
 }

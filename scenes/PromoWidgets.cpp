@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "round/hud/ShakeRandom.h"
 #include "scenes/MenuKit.h"
 #include "state/GameConfig.h"
 
@@ -106,9 +107,10 @@ void PromoWidgets::build(GameObject* canvas) {
 
     GameObject* shareGo = child(row, "ShareScript", {0, 0}, {0, 0});
     Ref<ShareScript> share(shareGo->addComponent<ShareScript>());
-    button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
+    ui::Button* shareButton = button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
         if (share) share->Share();
     });
+    shareButton->gameObject()->addComponent<ShakeRandom>();  // now and then it asks to be tapped
 
     AdsModule* module = buildPanel(canvas);
     Ref<AdsModule> moduleRef(module);

@@ -17,6 +17,7 @@
 #include "round/hud/TouchEffect.h"
 #include "round/hud/Tutorial.h"
 #include "framework/CanvasHelper.h"
+#include "framework/ShowAnimation.h"
 
 using namespace engine;
 
@@ -101,6 +102,8 @@ GameObject* panelScreen(GameObject* root, const std::string& name, float dim, co
         label(box, "Subtitle", sub, 40.f, {760.f, 90.f}, {0.f, kPanelSubY});
     }
     screen->setActive(false);
+    // Added hidden: the panel grows from nothing each time its screen opens.
+    box->addComponent<ShowAnimation>();
     return screen;
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/TestCard.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "framework/CanvasHelper.h"
+#include "framework/fsm/FSMMSampleController.h"
+#include "round/debug/TestGameController.h"
 #include "state/ImagePackLoader.h"
 #include "state/StringUtils.h"
 
@@ -53,5 +56,25 @@ void registerTestCard(engine::App& app) {
         auto* raw = picture->addComponent<engine::ui::RawImage>();
         raw->raycastTarget = false;
         picture->addComponent<ImagePackLoader>();
+
+        // A test button that pops a white square beside it, above the label.
+        auto* square = child(area, "TestObject", {0.26f, 0.265f}, {0.32f, 0.3f});
+        square->addComponent<engine::ui::Image>()->raycastTarget = false;
+        auto* pop = root->addComponent<TestGameController>();
+        pop->testObj = square;
+        auto* buttonGo = child(area, "BtnTestPop", {0.04f, 0.25f}, {0.22f, 0.315f});
+        buttonGo->addComponent<engine::ui::Image>()->color = Color(0.3f, 0.3f, 0.3f);
+        engine::Ref<TestGameController> popRef(pop);
+        buttonGo->addComponent<engine::ui::Button>()->onClick.subscribe([popRef] {
+            if (TestGameController* p = popRef.get()) p->ShowObj();
+        });
+        auto* caption = child(buttonGo, "Text", {0, 0}, {1, 1})->addComponent<engine::ui::Text>();
+        caption->text = "Thử";
+        caption->fontSize = 48;
+        caption->alignment = engine::TextAnchor::MiddleCenter;
+        caption->raycastTarget = false;
+
+        // The state machine's sample, sitting in its first state; its changes go to the log.
+        engine::GameObject::create("FSMMSampleController")->addComponent<FSMMSampleController>();
     });
 }

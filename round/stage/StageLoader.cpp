@@ -9,6 +9,7 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "framework/AudioManager2.h"
+#include "round/debug/AnimationTool.h"
 #include "round/stage/AnimatedSprite.h"
 #include "round/stage/AnimationTick.h"
 #include "round/stage/Character.h"
@@ -287,6 +288,8 @@ private:
                 auto* s = g->addComponent<ImageScaleTick>();
                 s->scale = vec2(c, "scale", s->scale);
                 s->time = static_cast<float>(json::getNumber(c, "time", s->time));
+            } else if (type == "AnimationTool") {
+                g->addComponent<AnimationTool>();
             } else if (type == "TimeMusicTrigger") {
                 auto* t = g->addComponent<TimeMusicTrigger>();
                 t->timeTrigger = static_cast<float>(json::getNumber(c, "timeTrigger", 0));

@@ -362,7 +362,10 @@ bool buildStageAnimations(const fs::path& artDir, const fs::path& outDir, std::v
         jobs.push_back({svg.text(), 540, 960, asset, true});
         fall.frames.push_back(asset);
     }
-    return writeText(outDir / "art/anim/intro/controller.json", playOnce("intro", open).dump(1) + "\n", error) &&
+    // As the curtain is fully open the camera turns to the player (through the stage's AnimationTool).
+    json intro = playOnce("intro", open);
+    intro["clips"][0]["events"] = json::array({{{"function", "FocusCharacter"}, {"frame", n - 1}, {"int", 1}}});
+    return writeText(outDir / "art/anim/intro/controller.json", intro.dump(1) + "\n", error) &&
            writeText(outDir / "art/anim/outro/controller.json", playOnce("outro", close).dump(1) + "\n", error) &&
            writeText(outDir / "art/anim/lose/controller.json", playOnce("lose", fall).dump(1) + "\n", error);
 }
@@ -466,6 +469,7 @@ json stageFor(const json& song, const json& week, const json& props) {
                            {"pixelsPerUnit", 50}, {"position", vec(0, 0)}, {"sortingOrder", 100}, {"active", false}});
     };
     anim("intro", "art/anim/curtain/Open_0");
+    objects.back()["components"] = json::array({{{"type", "AnimationTool"}}});
     anim("outro", "art/anim/curtain/Open_9");
     anim("lose", "art/anim/lose/Lose_0");
     json mapData = {

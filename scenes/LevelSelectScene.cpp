@@ -18,6 +18,7 @@
 #include "framework/ScaleInOut.h"
 #include "framework/ShowAnimation.h"
 #include "framework/TabHeader.h"
+#include "framework/ToastHolder.h"
 #include "framework/TextFit.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
@@ -260,6 +261,7 @@ void buildLevelSelect() {
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
     menukit::MenuScene scene = menukit::buildMenuScene("LevelSelectCanvas");
     GameObject* root = scene.canvas;
+    if (ToastHolder* toasts = ToastHolder::Instance()) state->toastPool = toasts->gameObject();
     preloadArt();
     buildDiscTable(root);
     GameObject* bg = fullScreen(root, "Background");

@@ -6,10 +6,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "framework/AudioManager2.h"
+#include "framework/PlayOnEnable.h"
 #include "round/debug/AnimationTool.h"
+#include "round/hud/ColorConfig.h"
 #include "round/stage/AnimatedSprite.h"
 #include "round/stage/AnimationTick.h"
 #include "round/stage/Character.h"
@@ -137,7 +140,9 @@ private:
         }
         const std::string name = json::getString(o, "name", "object");
         GameObject* g = GameObject::create(name);
-        g->transform()->setParent(root_->transform(), false);
+        // A parent named earlier in the list, else the stage's root.
+        GameObject* parent = objects_.count(json::getString(o, "parent")) ? objects_[json::getString(o, "parent")] : root_;
+        g->transform()->setParent(parent->transform(), false);
         const engine::Vector2 p = vec2(o, "position", {0, 0});
         g->transform()->setLocalPosition({p.x, p.y, 0.f});
         const engine::Vector2 s = vec2(o, "scale", {1, 1});
@@ -290,6 +295,15 @@ private:
                 s->time = static_cast<float>(json::getNumber(c, "time", s->time));
             } else if (type == "AnimationTool") {
                 g->addComponent<AnimationTool>();
+            } else if (type == "ParticleBurst") {
+                auto* burst = g->addComponent<engine::ParticleBurst>();
+                burst->count = json::getInt(c, "count", burst->count);
+                burst->sortingOrder = json::getInt(c, "sortingOrder", burst->sortingOrder);
+                burst->speed = static_cast<float>(json::getNumber(c, "speed", burst->speed));
+            } else if (type == "ColorConfig") {
+                g->addComponent<ColorConfig>();  // the main colour, the default
+            } else if (type == "PlayOnEnable") {
+                g->addComponent<PlayOnEnable>();
             } else if (type == "TimeMusicTrigger") {
                 auto* t = g->addComponent<TimeMusicTrigger>();
                 t->timeTrigger = static_cast<float>(json::getNumber(c, "timeTrigger", 0));

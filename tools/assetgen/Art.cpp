@@ -470,6 +470,13 @@ json stageFor(const json& song, const json& week, const json& props) {
     };
     anim("intro", "art/anim/curtain/Open_0");
     objects.back()["components"] = json::array({{{"type", "AnimationTool"}}});
+    // Sparks in the theme's colour burst over the curtain as it opens.
+    objects.push_back({{"name", "introSparks"},
+                       {"parent", "intro"},
+                       {"position", vec(0, -1)},
+                       {"components", json::array({{{"type", "ParticleBurst"}, {"count", 24}, {"sortingOrder", 110}, {"speed", 4.0}},
+                                                   {{"type", "ColorConfig"}},
+                                                   {{"type", "PlayOnEnable"}}})}});
     anim("outro", "art/anim/curtain/Open_9");
     anim("lose", "art/anim/lose/Lose_0");
     json mapData = {

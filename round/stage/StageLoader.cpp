@@ -10,6 +10,7 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "framework/AudioManager2.h"
+#include "framework/MovingLoop.h"
 #include "framework/PlayOnEnable.h"
 #include "round/debug/AnimationTool.h"
 #include "round/hud/ColorConfig.h"
@@ -304,6 +305,10 @@ private:
                 g->addComponent<ColorConfig>();  // the main colour, the default
             } else if (type == "PlayOnEnable") {
                 g->addComponent<PlayOnEnable>();
+            } else if (type == "MovingLoop") {
+                auto* sway = g->addComponent<MovingLoop>();
+                sway->range = static_cast<float>(json::getNumber(c, "range", sway->range));
+                sway->speed = static_cast<float>(json::getNumber(c, "speed", sway->speed));
             } else if (type == "TimeMusicTrigger") {
                 auto* t = g->addComponent<TimeMusicTrigger>();
                 t->timeTrigger = static_cast<float>(json::getNumber(c, "timeTrigger", 0));

@@ -12,6 +12,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/ui/Button.h"
+#include "framework/MovingLoop.h"
 #include "framework/ToastHolder.h"
 #include "framework/fsm/CustomFSMManager.h"
 #include "framework/fsm/FSMMSampleController.h"
@@ -144,6 +145,27 @@ TEST_F(SceneTools, TheOpeningCurtainsEventTurnsTheCameraAndItsSparksTakeTheTheme
         EXPECT_LE(got, 1.f + 1e-4f);
     }
     EXPECT_NE(c, engine::Color::white()) << "painted by the colour config";
+}
+
+// The note over the stage drifts about the middle of the screen, whatever the camera does.
+TEST_F(SceneTools, TheStagesFloatingNoteDriftsAboutTheMiddle) {
+    GameController* gc = startRound();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(runUntil([&] { return named("floatingNote") != nullptr; }, 10));
+    GameObject* note = named("floatingNote");
+    ASSERT_NE(note->getComponent<MovingLoop>(), nullptr);
+    float lo = 1e9f, hi = -1e9f;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        step();
+        const float x = note->transform()->position().x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    EXPECT_LT(lo, -0.8f);
+    EXPECT_GT(hi, 0.8f);
+    // The stage's pan to a singer may carry it a little further within one frame.
+    EXPECT_GE(lo, -1.2f - 0.05f);
+    EXPECT_LE(hi, 1.2f + 0.05f);
 }
 
 TEST_F(SceneTools, TheRoundsCountColoursAndItsSceneReferences) {

@@ -468,6 +468,13 @@ json stageFor(const json& song, const json& week, const json& props) {
         objects.push_back({{"name", name}, {"animator", "art/anim/" + name + "/controller"}, {"sprite", first},
                            {"pixelsPerUnit", 50}, {"position", vec(0, 0)}, {"sortingOrder", 100}, {"active", false}});
     };
+    // A note drifting to and fro over the middle of the stage, above the singers' heads.
+    objects.push_back({{"name", "floatingNote"},
+                       {"sprite", "art/title/note_pair"},
+                       {"pixelsPerUnit", 80},
+                       {"position", vec(0, 4.75)},
+                       {"sortingOrder", 4},
+                       {"components", json::array({{{"type", "MovingLoop"}, {"range", 1.2}, {"speed", 0.7}}})}});
     anim("intro", "art/anim/curtain/Open_0");
     objects.back()["components"] = json::array({{{"type", "AnimationTool"}}});
     // Sparks in the theme's colour burst over the curtain as it opens.

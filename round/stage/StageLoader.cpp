@@ -12,6 +12,7 @@
 #include "framework/AudioManager2.h"
 #include "framework/MovingLoop.h"
 #include "framework/PlayOnEnable.h"
+#include "framework/ShowAnimationTranform.h"
 #include "round/debug/AnimationTool.h"
 #include "round/hud/ColorConfig.h"
 #include "round/stage/AnimatedSprite.h"
@@ -89,6 +90,9 @@ public:
             warn("has no mapData");
         // Objects that start hidden are switched off last, so their components are set up first.
         for (GameObject* g : inactive_) g->setActive(false);
+        // A show takes its pose when it first wakes and plays on every enable, so it joins its
+        // object only once that is hidden: the first show is then the one a player sees.
+        for (const auto& [g, seconds] : shows_) g->addComponent<ShowAnimationTranform>()->timeAnim = seconds;
         return root_;
     }
 
@@ -305,6 +309,8 @@ private:
                 g->addComponent<ColorConfig>();  // the main colour, the default
             } else if (type == "PlayOnEnable") {
                 g->addComponent<PlayOnEnable>();
+            } else if (type == "ShowAnimationTranform") {
+                shows_.push_back({g, static_cast<float>(json::getNumber(c, "timeAnim", 0.5))});
             } else if (type == "MovingLoop") {
                 auto* sway = g->addComponent<MovingLoop>();
                 sway->range = static_cast<float>(json::getNumber(c, "range", sway->range));
@@ -342,6 +348,7 @@ private:
     GameObject* root_ = nullptr;
     std::map<std::string, GameObject*> objects_;
     std::vector<GameObject*> inactive_;
+    std::vector<std::pair<GameObject*, float>> shows_;
     std::vector<AnimatedSprite*> framed_;
 };
 

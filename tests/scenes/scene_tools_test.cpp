@@ -4,7 +4,9 @@
 // and the game state's scene references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -13,10 +15,12 @@
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/ui/Button.h"
 #include "framework/MovingLoop.h"
+#include "framework/ShowAnimationTranform.h"
 #include "framework/ToastHolder.h"
 #include "framework/fsm/CustomFSMManager.h"
 #include "framework/fsm/FSMMSampleController.h"
 #include "round/GameController.h"
+#include "round/hud/HealthBar.h"
 #include "round/debug/AnimationTool.h"
 #include "round/debug/TestCharacterController.h"
 #include "round/hud/ColorConfig.h"
@@ -145,6 +149,28 @@ TEST_F(SceneTools, TheOpeningCurtainsEventTurnsTheCameraAndItsSparksTakeTheTheme
         EXPECT_LE(got, 1.f + 1e-4f);
     }
     EXPECT_NE(c, engine::Color::white()) << "painted by the colour config";
+}
+
+// A lost round's broken heart grows in from nothing.
+TEST_F(SceneTools, TheLoseAnimationGrowsIn) {
+    GameController* gc = startRound();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(runUntil([] { return GameController::THIS && GameController::THIS->isPlaying(); }, 30));
+    ASSERT_FALSE(gc->mapData->listLoseAnimation.empty());
+    GameObject* heart = gc->mapData->listLoseAnimation.front().get();
+    ASSERT_NE(heart->getComponent<ShowAnimationTranform>(), nullptr);
+    const float full = heart->transform()->localScale().x;
+    gc->healthBar->Decrease(1000);
+    ASSERT_TRUE(runUntil([&] { return heart->activeSelf(); }, 10));
+    std::vector<float> scales;
+    for (int frame = 0; frame < 30 && heart->activeSelf(); ++frame) {
+        scales.push_back(heart->transform()->localScale().x);
+        step();
+    }
+    ASSERT_GE(scales.size(), 25u);
+    EXPECT_LT(scales.front(), 0.2f * full);
+    EXPECT_TRUE(std::is_sorted(scales.begin(), scales.end()));
+    EXPECT_NEAR(scales.back(), full, 1e-3f) << "whole in 0.4 s";
 }
 
 // The note over the stage drifts about the middle of the screen, whatever the camera does.

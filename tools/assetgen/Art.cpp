@@ -486,6 +486,8 @@ json stageFor(const json& song, const json& week, const json& props) {
                                                    {{"type", "PlayOnEnable"}}})}});
     anim("outro", "art/anim/curtain/Open_9");
     anim("lose", "art/anim/lose/Lose_0");
+    // The broken heart grows in from nothing as the round is lost.
+    objects.back()["components"] = json::array({{{"type", "ShowAnimationTranform"}, {"timeAnim", 0.4}}});
     json mapData = {
         {"myPlayer", "myPlayer"},
         {"opPlayer", "opPlayer"},

@@ -22,6 +22,22 @@ bool parseSeed(const std::string& s, uint64_t& out) {
     return true;
 }
 
+// "L,T,R,B": four whole pixel counts that leave some of the screen safe each way.
+bool parseSafeArea(const std::string& s, std::array<int, 4>& out) {
+    const char* p = s.data();
+    const char* end = s.data() + s.size();
+    for (int k = 0; k < 4; ++k) {
+        auto [next, ec] = std::from_chars(p, end, out[k]);
+        if (ec != std::errc() || next == p || out[k] < 0) return false;
+        p = next;
+        if (k < 3) {
+            if (p == end || *p != ',') return false;
+            ++p;
+        }
+    }
+    return p == end && out[0] + out[2] < CommandLine::kScreenWidth && out[1] + out[3] < CommandLine::kScreenHeight;
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -127,6 +143,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.backendUrl = v;
+        } else if (flag == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            std::array<int, 4> edges{};
+            if (!parseSafeArea(v, edges)) {
+                error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels that leave part of the 1080x1920 screen, got '" +
+                        v + "'";
+                return std::nullopt;
+            }
+            cl.safeArea = edges;
         } else if (flag == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!parseSeed(v, cl.seed)) {
@@ -167,5 +192,7 @@ std::string CommandLine::usage() {
            "                        and the song list, or the highest unlocked story week\n"
            "  --script FILE         replay timed input, lines '<seconds> down|move|up <finger> <x> <y>'\n"
            "                        or '<seconds> key <name>'\n"
+           "  --safe-area L,T,R,B   simulate a phone's unsafe edges: pixels of the 1080x1920 screen\n"
+           "                        kept clear on the left, top, right and bottom (default none)\n"
            "  --help                this text\n";
 }

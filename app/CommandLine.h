@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct CommandLine {
     bool autoplay = false;         // a bot plays the rounds (and, without --song, the menus too)
     std::string road = "free";     // the bot's way from the mode screen: free or story
     std::string scriptFile;        // non-empty: timed touches and keys replayed from this file
+    // A phone's unsafe edges: LEFT, TOP, RIGHT, BOTTOM in pixels of the 1080x1920 game screen.
+    static constexpr int kScreenWidth = 1080, kScreenHeight = 1920;
+    std::optional<std::array<int, 4>> safeArea;
 
     // Parses argv without the program name. None, with `error` set, for an unknown flag, a
     // missing value or a value that is not valid. Numbers are read the same in every locale.

@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Screen.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/AdSettings.h"
 #include "engine/services/Services.h"
@@ -58,6 +59,14 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
         }
         engine::App& app = *appHolder;
+        if (cl->safeArea) {
+            // The canvases fit their content inside what a phone's edges leave.
+            const auto [left, top, right, bottom] = *cl->safeArea;
+            auto screen = std::make_shared<engine::Screen>();
+            screen->setSafeArea({float(left), float(bottom), float(CommandLine::kScreenWidth - left - right),
+                                 float(CommandLine::kScreenHeight - top - bottom)});
+            app.setService(screen);
+        }
 
         registerScenes(app);
         registerTestCard(app);

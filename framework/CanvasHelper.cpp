@@ -6,7 +6,9 @@
 
 #include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/CanvasScaleMatchModifier.h"
 
 using namespace engine;
 
@@ -36,6 +38,18 @@ Vector2 CanvasHelper::GetSafeAreaSize() {
     for (CanvasHelper* h : state().registry)
         if (auto* sa = h->safeAreaTransform.get()) return sa->sizeDelta();
     return GetCanvasSize();
+}
+
+GameObject* CanvasHelper::install(GameObject* canvasObject) {
+    GameObject* area = GameObject::createWith<RectTransform>("SafeArea");
+    auto* rt = static_cast<RectTransform*>(area->transform());
+    rt->setParent(canvasObject->transform(), false);
+    rt->stretchToParent();
+    // The helper finds its child when it wakes, so the child comes first.
+    canvasObject->addComponent<CanvasHelper>();
+    if (!canvasObject->getComponent<ui::CanvasScaler>()) canvasObject->addComponent<ui::CanvasScaler>();
+    if (!canvasObject->getComponent<CanvasScaleMatchModifier>()) canvasObject->addComponent<CanvasScaleMatchModifier>();
+    return area;
 }
 
 void CanvasHelper::awake() {

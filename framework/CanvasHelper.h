@@ -26,6 +26,10 @@ public:
     static engine::Vector2 GetCanvasSize();
     static engine::Vector2 GetSafeAreaSize();
     static const std::vector<CanvasHelper*>& registry() { return state().registry; }
+    // Fits the canvas on `canvasObject` to the safe area: a stretched "SafeArea" child, then this
+    // helper and the scale match beside the canvas. Answers the child, which the scene fills
+    // with the canvas's content; with the whole screen safe it covers the canvas exactly.
+    static engine::GameObject* install(engine::GameObject* canvasObject);
 
     engine::Ref<engine::ui::Canvas> canvas;
     engine::Ref<engine::RectTransform> rectTransform;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AlphaLoading.h"
 #include "framework/AlphaLoadingPort.h"
+#include "framework/CanvasHelper.h"
 #include "framework/LoadingPort.h"
 #include "framework/Palette.h"
 #include "framework/SceneLoading.h"
@@ -126,8 +127,10 @@ GameObject* makeAlphaLoading() {
     ui::Image* bg = backdrop(root, "bg");
     bg->color.a = 0.f;
     overlay->bg = bg;
-    overlay->loadingText = percentText(root);
-    addLoadingArt(root, bg, overlay->loadingText.get());
+    // The backdrop hides the whole screen; the words and the logo keep to the safe area.
+    GameObject* area = CanvasHelper::install(root);
+    overlay->loadingText = percentText(area);
+    addLoadingArt(area, bg, overlay->loadingText.get());
     return root;
 }
 
@@ -135,7 +138,7 @@ GameObject* makeSceneLoading() {
     GameObject* root = overlayRoot(SceneLoading::kTemplate, kSceneLoadingSortingOrder);
     auto* overlay = root->addComponent<SceneLoading>();
     ui::Image* bg = backdrop(root, "bg");
-    GameObject* content = uiChild(root, "content");
+    GameObject* content = uiChild(CanvasHelper::install(root), "content");
     rectOf(content)->stretchToParent();
     overlay->bg = bg->gameObject();
     overlay->content = content;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ProgressBar.h"
 
 using namespace engine;
 
@@ -30,7 +31,9 @@ void LoadingScreen::start() {
 
 void LoadingScreen::update() {
     float p = loadOperation ? loadOperation->progress : 0.f;
-    if (fill) {
+    if (ProgressBar* bar = progressBar.get()) {
+        bar->UpdateProgressStar(maxFillWidth > 0 ? FillWidth(p) / maxFillWidth : 0.f, false);
+    } else if (fill) {
         if (auto* rt = dynamic_cast<RectTransform*>(fill->transform()))
             rt->setSizeDelta({FillWidth(p), rt->sizeDelta().y});
     }

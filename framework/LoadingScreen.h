@@ -9,6 +9,7 @@ namespace engine::ui {
 class Image;
 class Text;
 }  // namespace engine::ui
+class ProgressBar;
 
 // The boot scene's only component: loads "Main" in the background at once and draws the load's
 // progress as a bar and a percent; a slow load turns the percent into a hint to go online.
@@ -18,6 +19,8 @@ public:
     static constexpr const char* kNetworkHint = "Bật mạng để tải bài hát mới...";
 
     engine::Ref<engine::ui::Image> fill;
+    // Draws the fill when there is one (the same widths, from the bar's own component).
+    engine::Ref<ProgressBar> progressBar;
     engine::Ref<engine::ui::Text> percentText;  // optional
     float minFillWidth = 76.86f;
     float maxFillWidth = 634.32f;

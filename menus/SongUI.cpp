@@ -6,6 +6,7 @@
 #include "framework/AlphaLoading.h"
 #include "framework/AudioManager2.h"
 #include "framework/Coroutiner.h"
+#include "framework/RotationLoop.h"
 #include "framework/TabHeader.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
@@ -206,6 +207,8 @@ void SongUI::startSong(const std::string& id, bool rowCharacter) {
         audio->StopBGM();
         audio->PlaySFX("confirmMenu", "");
     }
+    // The record of the chosen song spins while the round loads.
+    if (engine::ui::Image* disc = avatar.get()) disc->gameObject()->addComponent<RotationLoop>();
     AlphaLoading::Instance()->StartLoading();
     // Not on the row: recycling may disable it during the wait, and the overlay would stay up.
     Coroutiner::StartRoutine(waitThenStartGame());

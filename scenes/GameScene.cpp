@@ -13,6 +13,7 @@
 #include "round/debug/DebugList.h"
 #include "round/hud/DialogBuilder.h"
 #include "round/GameController.h"
+#include "round/hud/GameColors.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/HealthBar.h"
 #include "round/stage/MapData.h"
@@ -32,6 +33,14 @@
 namespace {
 
 constexpr const char* kHomeScene = "Main";
+
+// The box colours by count, one per slot of the count table: cool for a few, hot for a hundred.
+const engine::Color kCountColors[] = {
+    engine::Color::rgb255(120, 200, 255), engine::Color::rgb255(100, 220, 230), engine::Color::rgb255(90, 230, 190),
+    engine::Color::rgb255(110, 230, 140), engine::Color::rgb255(160, 230, 100), engine::Color::rgb255(210, 225, 90),
+    engine::Color::rgb255(246, 211, 122), engine::Color::rgb255(250, 185, 80), engine::Color::rgb255(250, 150, 70),
+    engine::Color::rgb255(245, 120, 80),  engine::Color::rgb255(240, 95, 110),  engine::Color::rgb255(225, 90, 160),
+    engine::Color::rgb255(190, 100, 220), engine::Color::rgb255(150, 110, 255)};
 constexpr const char* kTouchEffect = "RoundTouchEffect";
 
 // The round's advertisements go through the advertisement manager; its callbacks are tied to
@@ -180,6 +189,8 @@ void buildGame() {
     }
     if (!GameStatic::ins) GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue());
     addGameSounds();
+    auto* colors = GameObject::create("GameColors")->addComponent<GameColors>();
+    colors->boxColors.assign(std::begin(kCountColors), std::end(kCountColors));
     // The round's debug commands ("kc", "sc") and test keys.
     GameObject::create("DebugList")->addComponent<DebugList>();
     Song* song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
@@ -226,6 +237,8 @@ void buildGame() {
 
     if (GameStatic* state = GameStatic::ins.get()) {
         state->gameController = PortRef<RoundPort>(gc);
+        // Where the boxes' score numbers would float, in the stage's space.
+        state->boxScoreArea = GameObject::create("BoxScoreArea")->transform();
         // Application pauses act only on this screen.
         state->currentScreen = GameScreen::GAME_SCREEN;
     }

@@ -14,6 +14,8 @@
 #include "framework/ClickSounds.h"
 #include "framework/PlayOnEnable.h"
 #include "framework/PlaySoundOnEnable.h"
+#include "framework/ProgressBar.h"
+#include "framework/ShowAnimation.h"
 #include "menus/MainUI.h"
 #include "menus/panels/BGMusic.h"
 #include "menus/panels/BallInfo.h"
@@ -25,6 +27,7 @@
 #include "menus/panels/UserUpdateController.h"
 #include "round/hud/GameSounds.h"
 #include "round/hud/NumberRunning.h"
+#include "round/hud/ShakeRandom.h"
 #include "round/hud/TimeCountDown.h"
 #include "scenes/MenuKit.h"
 #include "scenes/Scenes.h"
@@ -162,6 +165,8 @@ void buildStore(GameObject* root) {
         if (StoreController* s = ref.get()) s->hideSelectedBallMenu();
     });
     screen->setActive(false);
+    // Made hidden, so the pose it grows back to is taken when it first opens.
+    screen->addComponent<ShowAnimation>();
 }
 
 // ---- results and revival ----------------------------------------------------------------
@@ -215,6 +220,7 @@ GameResult* buildResults(GameObject* root) {
     playSoundOnShow(screen, "resultShow");
     // Each star glints as it lands (they are hidden until then).
     for (GameObject* s : stars) s->addComponent<PlayOnEnable>()->soundFx = "sparkle";
+    screen->addComponent<ShowAnimation>();
 
     GameObject* dialog = dimScreen(holder, "RevivalDialog");
     decoration(dialog, "Panel", "panel_revival", {920, 1180}, {0, 0}, kPlum);
@@ -229,10 +235,15 @@ GameResult* buildResults(GameObject* root) {
     result->dialogCurrentScoreText = label(dialog, "Score", "", 56, {800, 90}, {0, 40}, kCream);
     result->dialogHighScoreText = label(dialog, "HighScore", "", 42, {800, 70}, {0, -40}, kGold);
     decoration(dialog, "BarTrack", "bar_track", {700, 64}, {0, -150}, kInk);
-    ui::Image* fill = decoration(dialog, "BarFill", "bar_fill", {700, 64}, {0, -150}, kGold);
-    fill->type = ui::Image::Type::Filled;
-    fill->fillMethod = ui::Image::FillMethod::Horizontal;
+    // The fill shrinks towards the track's left end as the 20 seconds run out.
+    ui::Image* fill = decoration(dialog, "BarFill", "bar_fill", {700, 64}, {-350, -150}, kGold);
+    rectOf(fill->gameObject())->setPivot({0, 0.5f});
     result->timeImage = fill;
+    auto* timeBar = fill->gameObject()->addComponent<ProgressBar>();
+    timeBar->progressBar = rectOf(fill->gameObject());
+    timeBar->progressWidth = 700;
+    timeBar->minWidth = 0;
+    result->timeBar = timeBar;
     GameObject* seconds = uiChild(dialog, "Seconds", {200, 70}, {0, -230});
     auto* countdown = seconds->addComponent<TimeCountDown>();
     countdown->text = label(seconds, "Text", "20", 48, {200, 70}, {0, 0}, kCream);
@@ -251,6 +262,7 @@ GameResult* buildResults(GameObject* root) {
     result->revivalDialog = dialog;
     dialog->setActive(false);
     playSoundOnShow(dialog, "revivalShow");
+    dialog->addComponent<ShowAnimation>();
     return result;
 }
 
@@ -325,6 +337,7 @@ UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
     });
     controller->container = popup;
     popup->setActive(false);
+    popup->addComponent<ShowAnimation>();
     return controller;
 }
 
@@ -384,6 +397,9 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
     GameObject* nickButton = uiChild(root, "BtnNickname", {140, 120}, {-kMenuButtonX, 0});
     anchorTop(storeButton, kMenuRowY);
     anchorTop(nickButton, kMenuRowY);
+    // A wiggle now and then says they can be tapped.
+    storeButton->addComponent<ShakeRandom>();
+    nickButton->addComponent<ShakeRandom>();
 
     buildStore(root);
     GameResult* result = buildResults(root);

@@ -16,7 +16,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/ClickSounds.h"
+#include "framework/ScaleInOut.h"
+#include "framework/ShowAnimation.h"
 #include "framework/TabHeader.h"
+#include "framework/ToastHolder.h"
 #include "framework/TextFit.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
@@ -197,6 +200,7 @@ SongUI* makeSongRow(GameObject* parent) {
         if (SongUI* s = self.get()) s->viewAdsToUnlock();
     });
     songUi->unlockButton = ads;
+    ads->addComponent<ScaleInOut>();
     // Scripts reach one row's buttons by the song's id ("BtnPlay_tutorial").
     for (GameObject* b : {play, ads, heart, picker, findDescendant(swapGo, "BtnChar1"), findDescendant(swapGo, "BtnChar2")})
         songUi->scriptNames.push_back({b, b->name() + "_"});
@@ -244,6 +248,7 @@ void buildUnlockScreen(GameObject* root, MainUI* mainUi, ListSongController* lis
     mainUi->unlockSongUI = songUi;
     mainUi->unlockSongScreen = screen;
     screen->setActive(false);
+    panel->addComponent<ShowAnimation>();
 }
 
 void buildLevelSelect() {
@@ -256,6 +261,7 @@ void buildLevelSelect() {
     // The canvas with the scene controller (Escape closes a popup) and the popup layer.
     menukit::MenuScene scene = menukit::buildMenuScene("LevelSelectCanvas");
     GameObject* root = scene.canvas;
+    if (ToastHolder* toasts = ToastHolder::Instance()) state->toastPool = toasts->gameObject();
     preloadArt();
     buildDiscTable(root);
     GameObject* bg = fullScreen(root, "Background");

@@ -13,10 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/LoadingScreen.h"
+#include "framework/ProgressBar.h"
 #include "menus/HomeController.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
-#include "framework/CanvasScaleMatchModifier.h"
+#include "framework/CanvasHelper.h"
+#include "framework/ScaleInOut.h"
+#include "scenes/MenuKit.h"
 
 using namespace engine;
 
@@ -28,12 +31,12 @@ const Color kInkText(0.169f, 0.114f, 0.180f);  // white would not read on the or
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
+// The canvas `name`, fitted to the safe area: answers its "SafeArea", where the screen is built.
 GameObject* canvasRoot(const std::string& name) {
     GameObject* go = GameObject::createWith<RectTransform>(name);
     go->addComponent<ui::CanvasScaler>();
     go->addComponent<ui::Canvas>();
-    go->addComponent<CanvasScaleMatchModifier>();
-    return go;
+    return CanvasHelper::install(go);
 }
 
 GameObject* uiChild(GameObject* parent, const std::string& name, Vector2 size, Vector2 position) {
@@ -87,6 +90,7 @@ void buildMain() {
     bg->addComponent<ui::Button>()->onClick.subscribe([target] {
         if (target) target->EnterGame();
     });
+    menukit::floatingNotes(root);
 
     // The logo art is 480x260: kept in proportion.
     GameObject* logo = uiChild(root, "Logo", {840, 455}, {0, 380});
@@ -105,6 +109,7 @@ void buildMain() {
         if (target) target->EnterGame();
     });
     if (!playImage->sprite) label(play, "Text", "Chơi ngay", 72, {482, 170}, {0, 0})->color = kInkText;
+    play->addComponent<ScaleInOut>();  // breathes, so the way in is plain
 }
 
 }  // namespace
@@ -143,6 +148,11 @@ void buildBootScene() {
     useArt(fill, "loadBarFill");
 
     screen->fill = fill;
+    auto* bar = fillGo->addComponent<ProgressBar>();
+    bar->progressBar = fillRect;
+    bar->progressWidth = screen->maxFillWidth;
+    bar->minWidth = screen->minFillWidth;
+    screen->progressBar = bar;
     screen->percentText = label(root, "PercentText", "0%", 48, {1000, 90}, {0, -620});
     screen->networkHintTimeMs = GameConfig::networkHintTimeMs;
 }

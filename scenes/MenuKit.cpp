@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickSounds.h"
+#include "framework/CanvasHelper.h"
+#include "framework/MovingLopUI.h"
 #include "framework/ToastHolder.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"
@@ -95,27 +97,51 @@ ui::Button* button(GameObject* parent, const std::string& name, const std::strin
     return b;
 }
 
+void floatingNotes(GameObject* parent) {
+    struct Note {
+        const char* art;
+        Vector2 at;  // fraction of the screen, from the bottom left
+    };
+    // Where the backdrop art had them drawn.
+    static const Note notes[] = {{"art/title/note_single", {0.153f, 0.370f}},
+                                 {"art/title/note_pair", {0.838f, 0.286f}},
+                                 {"art/title/note_pair", {0.227f, 0.161f}},
+                                 {"art/title/note_single", {0.764f, 0.432f}}};
+    constexpr float kSway = 24.f, kSpeed = 0.8f;  // a slow drift of a few pixels either way
+    const Color ink(kCream.r, kCream.g, kCream.b, 0.55f);
+    for (const Note& n : notes) {
+        ui::Image* note = picture(parent, "FloatingNote", n.art, {84, 84}, {0, 0}, Color(0, 0, 0, 0));
+        if (note->sprite) note->color = ink;
+        rectOf(note->gameObject())->setAnchors(n.at, n.at);
+        auto* sway = note->gameObject()->addComponent<MovingLopUI>();
+        sway->range = kSway;
+        sway->speed = kSpeed;
+    }
+}
+
 MenuScene buildMenuScene(const std::string& canvasName) {
     MenuScene s;
-    s.canvas = GameObject::createWith<RectTransform>(canvasName);
-    s.canvas->addComponent<ui::CanvasScaler>();
-    s.canvas->addComponent<ui::Canvas>();
-    s.controller = s.canvas->addComponent<SceneControllerBase>();
+    s.root = GameObject::createWith<RectTransform>(canvasName);
+    s.root->addComponent<ui::CanvasScaler>();
+    s.root->addComponent<ui::Canvas>();
+    s.controller = s.root->addComponent<SceneControllerBase>();
+    s.canvas = CanvasHelper::install(s.root);
 
     GameObject* layer = GameObject::createWith<RectTransform>("PopupLayer");
     layer->addComponent<ui::CanvasScaler>();
     auto* layerCanvas = layer->addComponent<ui::Canvas>();
     layerCanvas->sortingOrder = kPopupSortingOrder;
+    GameObject* popupArea = CanvasHelper::install(layer);
     s.popups = layer->addComponent<PopupWindowManager>();
     s.popups->sceneController = s.controller;
-    s.popups->popupWindownParentTransform = layer->transform();
+    s.popups->popupWindownParentTransform = popupArea->transform();
     addMessagePopupTemplates(*s.popups);
     s.controller->popupWindowManager = s.popups;
 
     GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
     toasts->addComponent<ui::CanvasScaler>();
     toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
-    child(toasts, "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
+    child(CanvasHelper::install(toasts), "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
     return s;
 }
 

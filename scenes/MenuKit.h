@@ -32,6 +32,8 @@ inline const engine::Color kGold{0.965f, 0.827f, 0.478f};     // #f6d37a, title 
 inline const engine::Color kAccent{0.98f, 0.55f, 0.22f};      // the title's play button
 
 struct MenuScene {
+    // The root canvas, and its "SafeArea", where the scene's content goes.
+    engine::GameObject* root = nullptr;
     engine::GameObject* canvas = nullptr;
     SceneControllerBase* controller = nullptr;
     PopupWindowManager* popups = nullptr;
@@ -62,5 +64,8 @@ engine::ui::Text* text(engine::GameObject* parent, const std::string& name, cons
 engine::ui::Button* button(engine::GameObject* parent, const std::string& name, const std::string& artPath,
                            engine::Vector2 size, engine::Vector2 position, const std::string& label,
                            std::function<void()> onClick, bool alwaysLabel = false);
+
+// The title backdrop's four notes, each swaying sideways about its own place over `parent`.
+void floatingNotes(engine::GameObject* parent);
 
 }  // namespace menukit

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickSounds.h"
+#include "framework/ShowAnimation.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "menus/HighScore.h"
 #include "menus/HomeSceneController.h"
@@ -79,6 +80,7 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     back->sprite = art("art/menus/week/panel");
     back->color = back->sprite ? Color::white() : kPanel;
     popup->windowTransform = window->transform();
+    window->addComponent<ShowAnimation>();
 
     auto* week = root->addComponent<WeekSelect>();
     popup->weekSelect = week;
@@ -132,6 +134,7 @@ void buildModeSelect() {
     ui::Image* bg = picture(root, "Background", "art/title/background", {0, 0}, {0, 0}, kBackdrop);
     rectOf(bg->gameObject())->stretchToParent();
     bg->raycastTarget = true;  // taps between buttons land on nothing
+    floatingNotes(root);
 
     auto* controller = root->addComponent<ModeSelectController>();
     Ref<ModeSelectController> ref(controller);

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/ShowAnimation.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "menus/MainUI.h"
 #include "menus/MorePopupWindow.h"
@@ -44,6 +45,7 @@ GameObject* buildPanel(Ref<MainUI> ui) {
     GameObject* window = uiChild(root, "Window", kPanelSize, {0, 0});
     image(window, "morePanel", kPlum);  // catches taps, so a tap on the panel keeps it open
     popup->windowTransform = window->transform();
+    window->addComponent<ShowAnimation>();
     label(window, "Title", kTitle, 56, {700, 100}, {0, kPanelSize.y / 2 - 86}, kInk);
 
     // Each button closes the panel first, so what it opens (the how-to-play pages) is on top.

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickSounds.h"
+#include "framework/ShowAnimation.h"
 #include "framework/popup/CommonPopupWindow.h"
 #include "framework/popup/MessagePopupWindows.h"
 #include "framework/popup/PopupWindowManager.h"
@@ -57,6 +58,7 @@ Frame frame(const char* name, P*& popup, float messageY = 20) {
     f.message->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
 
     popup->windowTransform = f.window->transform();
+    f.window->addComponent<ShowAnimation>();
     popup->windowBackImage = f.maskImage;
     return f;
 }

@@ -12,8 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickSounds.h"
+#include "framework/ShowAnimation.h"
+#include "round/hud/ShakeRandom.h"
 #include "scenes/MenuKit.h"
 #include "state/GameConfig.h"
+#include "state/GameStatic.h"
 
 using namespace engine;
 using namespace menukit;
@@ -96,6 +99,7 @@ AdsModule* buildPanel(GameObject* canvas) {
         }
     }
     container->setActive(false);
+    window->addComponent<ShowAnimation>();  // added hidden: it grows in each time the panel opens
     return module;
 }
 
@@ -108,11 +112,14 @@ void PromoWidgets::build(GameObject* canvas) {
 
     GameObject* shareGo = child(row, "ShareScript", {0, 0}, {0, 0});
     Ref<ShareScript> share(shareGo->addComponent<ShareScript>());
-    button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
+    ui::Button* shareButton = button(row, "BtnShare", "art/promo/share", kButtonSize, {kButtonX, 0}, "Chia sẻ", [share] {
         if (share) share->Share();
     });
+    shareButton->gameObject()->addComponent<ShakeRandom>();  // now and then it asks to be tapped
 
     AdsModule* module = buildPanel(canvas);
+    // The game state's reference, in a scene that holds both (the mode screen holds no game state).
+    if (GameStatic* state = GameStatic::ins.get()) state->adsPopup = module;
     Ref<AdsModule> moduleRef(module);
     button(row, "BtnMoreGames", "art/promo/more", kButtonSize, {-kButtonX, 0}, "Trò khác", [moduleRef] {
         if (moduleRef) moduleRef->show();

@@ -23,8 +23,10 @@
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
+#include "state/NetworkConnectionStatus.h"
 #include "state/RemoteConfig.h"
 #include "state/SongData.h"
+#include "state/backend/BackendSettings.h"
 #include "state/backend/GSRestAPI.h"
 
 // One catalogue for the run: the level controller outlives scenes and the game state of each
@@ -63,12 +65,29 @@ GameSounds* addGameSounds() {
     return sounds;
 }
 
+namespace {
+
+void ensureNetworkStatus() {
+    if (NetworkConnectionStatus::ins || engine::findObjectOfType<NetworkConnectionStatus>()) return;
+    auto* go = engine::GameObject::create("NetworkConnectionStatus");
+    auto* status = go->addComponent<NetworkConnectionStatus>();
+    // The file host's promotion list: whenever it answers, the game can fetch what it needs.
+    status->checkNetworkURL = BackendSettings::current().backupServerUrl + "/ads_master.json";
+    status->checkNetworkTime = 5.f;
+    status->checkNetworkCount = 3;
+    engine::dontDestroyOnLoad(go);
+}
+
+}  // namespace
+
 void registerScenes(engine::App& app) {
     // The start-up scene: the remote configuration and the run state (both kept across loads)
     // and the loading screen into "Main".
     app.scenes().registerScene("Boot", [] {
         ensureRunState();
         addGameSounds();
+        // Probes only once something switches it on, which nothing in the game does.
+        ensureNetworkStatus();
         buildBootScene();
         if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     });

@@ -8,6 +8,7 @@
 #include "engine/io/Resources.h"
 #include "round/chart/BPMTick.h"
 #include "round/chart/LevelData.h"
+#include "round/debug/TestCharacterController.h"
 #include "round/stage/MapData.h"
 #include "round/stage/StageLoader.h"
 
@@ -49,5 +50,7 @@ void registerStageScene(engine::App& app) {
         auto* clock = engine::GameObject::create("StageBeat")->addComponent<BPMTick>();
         clock->bpm = tempoOf(id);
         map->ConnectBeats(*clock);
+        // Keys pose the first singer: 0 long notes, 1 sing, 2 miss, the arrows a direction.
+        engine::GameObject::create("TestCharacterController")->addComponent<TestCharacterController>();
     });
 }

@@ -93,6 +93,9 @@ void CustomFSMManager::StateMachineChange(int nextState, const FSMArgs* args) {
         return;
     }
     if (auto it = exitHandlers.find(state_); it != exitHandlers.end()) it->second(nextState, args);
+    const std::string* from = states->nameOf(currentStateValue_);
+    const std::string* to = states->nameOf(nextState);
+    Log::info(fsmName_ + ": " + (from ? *from : kNoName) + " -> " + (to ? *to : kNoName));
     int previousState = currentStateValue_;
     currentStateValue_ = nextState;
     state_ = nextState;

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenHelpers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ProgressBar.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
@@ -133,7 +134,7 @@ void GameResult::showRevivalDialog(const std::string& name, int score, int high,
     speed = spd;
     setActive(revivalDialog, true);
     revivalTimeLeft = static_cast<float>(totalTimeRemain);
-    if (ui::Image* bar = timeImage.get()) bar->fillAmount = 1.f;
+    showTimeLeft(1.f);
     setText(dialogCurrentScoreText, "Điểm: " + std::to_string(score));
     setText(dialogHighScoreText, "Điểm cao: " + std::to_string(high));
     setActive(dialogStar1, stars > 0);
@@ -148,10 +149,15 @@ void GameResult::showRevivalDialog(const std::string& name, int score, int high,
         Log::warning("GameResult: no count-down in the revival dialog; the bar alone runs");
 }
 
+void GameResult::showTimeLeft(float share) {
+    if (ui::Image* bar = timeImage.get()) bar->fillAmount = share;
+    if (ProgressBar* bar = timeBar.get()) bar->UpdateProgressStar(share, false);
+}
+
 void GameResult::update() {
     if (revivalTimeLeft <= 0) return;
     revivalTimeLeft = std::max(0.f, revivalTimeLeft - Time::deltaTime());
-    if (ui::Image* bar = timeImage.get()) bar->fillAmount = revivalTimeLeft / static_cast<float>(totalTimeRemain);
+    showTimeLeft(revivalTimeLeft / static_cast<float>(totalTimeRemain));
     // The bar alone decides when no count-down is there to.
     if (revivalTimeLeft <= 0 && !timeRemainCountDown) OnRevivalTimeOut(true);
 }

@@ -10,6 +10,7 @@ class Image;
 class Text;
 }  // namespace engine::ui
 class NumberRunning;
+class ProgressBar;
 class TimeCountDown;
 
 // The results panel of the free-play menu, with its revival dialog. The dialog counts
@@ -26,6 +27,8 @@ public:
     std::array<engine::Ref<engine::GameObject>, 3> effectStar;
     engine::Ref<engine::GameObject> revivalDialog;
     engine::Ref<engine::ui::Image> timeImage;
+    // When set, the time bar is drawn by width through it rather than by the fill amount.
+    engine::Ref<ProgressBar> timeBar;
     engine::Ref<engine::GameObject> dialogStar1, dialogStar2, dialogStar3;
     engine::Ref<engine::ui::Text> dialogCurrentScoreText, dialogHighScoreText;
     engine::Ref<engine::ui::Text> speedText;
@@ -73,6 +76,7 @@ private:
     void popStar(int k);
     void cancelStars();
     void OnRevivalTimeOut(bool finished);
+    void showTimeLeft(float share);
     void OnRankRunFinished();
     void scheduleUnlockCheck();
     engine::GameObject* star(int k) const;

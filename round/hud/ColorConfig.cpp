@@ -1,15 +1,22 @@
 #include "round/hud/ColorConfig.h"
 
+#include <random>
+
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "state/GameConfig.h"
 
-// The engine has no particle system yet, so only images, texts and sprites take the colour.
+// A burst takes one colour drawn between the theme's and white (the sparks share it).
 void ColorConfig::paintAll(engine::Color color) {
     if (auto* image = getComponent<engine::ui::Image>()) image->color = color;
     if (auto* text = getComponent<engine::ui::Text>()) text->color = color;
     if (auto* sprite = getComponent<engine::SpriteRenderer>()) sprite->color = color;
+    if (auto* burst = getComponent<engine::ParticleBurst>()) {
+        std::uniform_real_distribution<float> unit(0.f, 1.f);
+        burst->startColor = engine::Color::lerp(color, engine::Color::white(), unit(engine::App::get().random()));
+    }
 }
 
 void ColorConfig::start() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/CanvasHelper.h"
 #include "framework/Palette.h"
 #include "round/hud/Dialog.h"
 #include "round/stage/IStageIcons.h"
@@ -83,16 +84,18 @@ GameObject* buildDialogBox(const IStageIcons* icons, int sortingOrder) {
     veilImage->color = Color(0.f, 0.f, 0.f, 0.25f);
     veilImage->raycastTarget = false;
 
+    // The veil covers the whole screen; the faces and the words keep to the safe area.
+    GameObject* area = CanvasHelper::install(root);
     auto* dialog = root->addComponent<Dialog>();
-    dialog->opPlayer = portrait(root, DialogBoxNames::kOpPlayer, 0.f, {0.f, 0.f},
+    dialog->opPlayer = portrait(area, DialogBoxNames::kOpPlayer, 0.f, {0.f, 0.f},
                                 icons ? icons->opPlayerIcon(false) : nullptr);
-    dialog->myPlayer = portrait(root, DialogBoxNames::kMyPlayer, 1.f, {1.f, 0.f},
+    dialog->myPlayer = portrait(area, DialogBoxNames::kMyPlayer, 1.f, {1.f, 0.f},
                                 icons ? icons->myPlayerIcon(false) : nullptr);
     rectOf(dialog->opPlayer.get())->setAnchoredPosition({40.f, 640.f});
     rectOf(dialog->myPlayer.get())->setAnchoredPosition({-40.f, 640.f});
 
     // Opaque, so the lanes under it do not show through the words.
-    GameObject* panel = uiChild(root, DialogBoxNames::kPanel, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, {1000.f, 500.f});
+    GameObject* panel = uiChild(area, DialogBoxNames::kPanel, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 120.f}, {1000.f, 500.f});
     auto* panelImage = panel->addComponent<ui::Image>();
     panelImage->color = ink(palette::kDialogPanel);
     panelImage->raycastTarget = true;  // the box's collider: a tap here advances

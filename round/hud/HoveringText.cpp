@@ -1,6 +1,9 @@
 #include "round/hud/HoveringText.h"
 
+#include <algorithm>
+
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Screen.h"
 
 void HoveringText::setCamera(engine::Camera* camera) { activeCamera = camera; }
 
@@ -19,5 +22,18 @@ void HoveringText::lateUpdate() {
     auto* t = target.get();
     auto* self = thisTransform.get();
     if (!t || !self) return;
-    self->setPosition(t->position() + offset);
+    engine::Camera* cam = activeCamera.get();
+    engine::Transform* camT = cameraTransform.get();
+    if (!clampToScreen || !cam || !camT) {
+        self->setPosition(t->position() + offset);
+        return;
+    }
+    // In front of the camera by at least a unit, so a target behind it still lands on screen.
+    engine::Vector3 local = camT->inverseTransformPoint(t->position());
+    local.z = std::max(local.z, 1.f);
+    local += offset;
+    const engine::Vector2 onScreen = cam->worldToScreenPoint(camT->transformPoint(local));
+    const engine::Vector2 size = engine::Screen::current().size();
+    const float lo = std::min(clampBorderSize, 0.5f), hi = 1.f - lo;
+    self->setPosition({std::clamp(onScreen.x / size.x, lo, hi), std::clamp(onScreen.y / size.y, lo, hi), local.z});
 }

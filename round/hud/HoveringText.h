@@ -8,7 +8,8 @@ class Text;
 }
 }  // namespace engine
 
-// A score number that follows a note box.
+// A score number that follows a note box. With clampToScreen it is placed at the box's viewport
+// point (0..1 across the screen, depth in z), kept clampBorderSize inside each edge.
 class HoveringText : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> guiText;

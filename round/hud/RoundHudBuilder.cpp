@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,13 +13,13 @@
 #include "framework/PlayOnEnable.h"
 #include "framework/Palette.h"
 #include "round/hud/GameUI.h"
-#include "round/hud/ImageAnimate.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "round/stage/SpriteLibrary.h"
 #include "round/hud/TextScoreBonusEffect.h"
 #include "round/hud/TouchEffect.h"
 #include "round/hud/Tutorial.h"
-#include "framework/CanvasScaleMatchModifier.h"
+#include "framework/CanvasHelper.h"
+#include "framework/ShowAnimation.h"
 
 using namespace engine;
 
@@ -106,6 +105,8 @@ GameObject* panelScreen(GameObject* root, const std::string& name, float dim, co
         label(box, "Subtitle", sub, 40.f, {760.f, 90.f}, {0.f, kPanelSubY});
     }
     screen->setActive(false);
+    // Added hidden: the panel grows from nothing each time its screen opens.
+    box->addComponent<ShowAnimation>();
     return screen;
 }
 
@@ -161,18 +162,21 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     const RoundHudArt& art = givenArt ? *givenArt : loaded;
     RoundHud hud;
 
-    GameObject* root = GameObject::createWith<RectTransform>("GameUI");
-    root->addComponent<ui::CanvasScaler>();
-    root->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
-    root->addComponent<CanvasScaleMatchModifier>();
-    auto* ui = root->addComponent<GameUI>();
+    GameObject* canvas = GameObject::createWith<RectTransform>("GameUI");
+    canvas->addComponent<ui::CanvasScaler>();
+    canvas->addComponent<ui::Canvas>()->sortingOrder = kHudSortingOrder;
+    GameObject* root = CanvasHelper::install(canvas);
+    auto* ui = canvas->addComponent<GameUI>();
     hud.root = root;
     hud.gameUI = ui;
 
     // Score line along the bottom, on a plate of its own so no stage washes it out.
-    GameObject* plate = uiChild(root, "ScorePlate", {1080.f, 130.f}, {0.f, 65.f}, {0.5f, 0.f});
+    // Both span the safe width (the whole 1080 on a screen without unsafe edges).
+    GameObject* plate = uiChild(root, "ScorePlate", {0.f, 130.f}, {0.f, 65.f}, {0.5f, 0.f});
+    rectOf(plate)->setAnchors({0.f, 0.f}, {1.f, 0.f});
     picture(plate, nullptr, ink(palette::kScorePlate, palette::kScorePlateAlpha))->raycastTarget = false;
-    hud.scoreLine = label(root, "textInfo", "", 36.f, {1040.f, 110.f}, {0.f, 70.f}, {0.5f, 0.f});
+    hud.scoreLine = label(root, "textInfo", "", 36.f, {-40.f, 110.f}, {0.f, 70.f}, {0.5f, 0.f});
+    rectOf(hud.scoreLine->gameObject())->setAnchors({0.f, 0.f}, {1.f, 0.f});
     hud.scoreLine->color = Color::white();
     ui->textInfo = hud.scoreLine;
 
@@ -282,29 +286,7 @@ GameObject* buildRoundHud(RoundHud* parts, const RoundHudArt* givenArt) {
     });
 
     if (parts) *parts = hud;
-    return root;
-}
-
-std::vector<ImageAnimate*> buildLaneTouchEffects(Transform* tapArea, const std::vector<float>& laneX,
-                                                 const std::vector<std::shared_ptr<Sprite>>& pressFrames,
-                                                 float frameSeconds) {
-    std::vector<ImageAnimate*> out;
-    for (size_t lane = 0; lane < laneX.size(); ++lane) {
-        GameObject* go = GameObject::create("TouchEffect" + std::to_string(lane));
-        if (tapArea) go->transform()->setParent(tapArea, false);
-        go->transform()->setLocalPosition({laneX[lane], 0.f, 0.f});
-        auto* sr = go->addComponent<SpriteRenderer>();
-        sr->sortingOrder = 5;
-        if (!pressFrames.empty()) sr->sprite = pressFrames.front();
-        auto* anim = go->addComponent<ImageAnimate>();
-        anim->spriteList = pressFrames;
-        anim->timeChange = frameSeconds;
-        anim->autoPlay = false;
-        anim->isLoop = false;
-        anim->frameRenderer = sr;
-        out.push_back(anim);
-    }
-    return out;
+    return canvas;
 }
 
 std::vector<Color> defaultLaneColors() {

@@ -13,7 +13,6 @@ class Text;
 }  // namespace engine::ui
 
 class GameUI;
-class ImageAnimate;
 class TextScoreBonusEffect;
 class TouchEffect;
 class Tutorial;
@@ -37,6 +36,7 @@ RoundHudArt loadRoundHudArt();
 
 // The objects of a built HUD, for the scene and for tests.
 struct RoundHud {
+    // Where the HUD's content hangs: the canvas's "SafeArea".
     engine::GameObject* root = nullptr;
     GameUI* gameUI = nullptr;
     engine::ui::Text* scoreLine = nullptr;
@@ -84,12 +84,6 @@ inline constexpr const char* kGameOverReplay = "BtnGameOverReplay";
 // The round's screen canvas with its GameUI, score line, count-down, pause, replay and game-over
 // screens, wired to the GameUI's handlers. The screens start hidden.
 engine::GameObject* buildRoundHud(RoundHud* parts = nullptr, const RoundHudArt* art = nullptr);
-
-// The lane press pictures under a tap area: one child per lane at the given x (local), each a
-// sprite renderer with an ImageAnimate that waits to be played. Answers them by lane.
-std::vector<ImageAnimate*> buildLaneTouchEffects(engine::Transform* tapArea, const std::vector<float>& laneX,
-                                                 const std::vector<std::shared_ptr<engine::Sprite>>& pressFrames,
-                                                 float frameSeconds = 0.05f);
 
 // The pooled burst shown on a PERFECT hit: a ParticleBurst with a TouchEffect over the lane
 // colours (the defaults when none are given).

@@ -6,10 +6,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "framework/AnimatorHandler.h"
 #include "framework/AudioManager2.h"
+#include "framework/MovingLoop.h"
+#include "framework/PlayOnEnable.h"
+#include "framework/ShowAnimationTranform.h"
+#include "round/debug/AnimationTool.h"
+#include "round/hud/ColorConfig.h"
 #include "round/stage/AnimatedSprite.h"
 #include "round/stage/AnimationTick.h"
 #include "round/stage/Character.h"
@@ -85,6 +91,9 @@ public:
             warn("has no mapData");
         // Objects that start hidden are switched off last, so their components are set up first.
         for (GameObject* g : inactive_) g->setActive(false);
+        // A show takes its pose when it first wakes and plays on every enable, so it joins its
+        // object only once that is hidden: the first show is then the one a player sees.
+        for (const auto& [g, seconds] : shows_) g->addComponent<ShowAnimationTranform>()->timeAnim = seconds;
         return root_;
     }
 
@@ -137,7 +146,9 @@ private:
         }
         const std::string name = json::getString(o, "name", "object");
         GameObject* g = GameObject::create(name);
-        g->transform()->setParent(root_->transform(), false);
+        // A parent named earlier in the list, else the stage's root.
+        GameObject* parent = objects_.count(json::getString(o, "parent")) ? objects_[json::getString(o, "parent")] : root_;
+        g->transform()->setParent(parent->transform(), false);
         const engine::Vector2 p = vec2(o, "position", {0, 0});
         g->transform()->setLocalPosition({p.x, p.y, 0.f});
         const engine::Vector2 s = vec2(o, "scale", {1, 1});
@@ -290,6 +301,23 @@ private:
                 auto* s = g->addComponent<ImageScaleTick>();
                 s->scale = vec2(c, "scale", s->scale);
                 s->time = static_cast<float>(json::getNumber(c, "time", s->time));
+            } else if (type == "AnimationTool") {
+                g->addComponent<AnimationTool>();
+            } else if (type == "ParticleBurst") {
+                auto* burst = g->addComponent<engine::ParticleBurst>();
+                burst->count = json::getInt(c, "count", burst->count);
+                burst->sortingOrder = json::getInt(c, "sortingOrder", burst->sortingOrder);
+                burst->speed = static_cast<float>(json::getNumber(c, "speed", burst->speed));
+            } else if (type == "ColorConfig") {
+                g->addComponent<ColorConfig>();  // the main colour, the default
+            } else if (type == "PlayOnEnable") {
+                g->addComponent<PlayOnEnable>();
+            } else if (type == "ShowAnimationTranform") {
+                shows_.push_back({g, static_cast<float>(json::getNumber(c, "timeAnim", 0.5))});
+            } else if (type == "MovingLoop") {
+                auto* sway = g->addComponent<MovingLoop>();
+                sway->range = static_cast<float>(json::getNumber(c, "range", sway->range));
+                sway->speed = static_cast<float>(json::getNumber(c, "speed", sway->speed));
             } else if (type == "TimeMusicTrigger") {
                 auto* t = g->addComponent<TimeMusicTrigger>();
                 t->timeTrigger = static_cast<float>(json::getNumber(c, "timeTrigger", 0));
@@ -323,6 +351,7 @@ private:
     GameObject* root_ = nullptr;
     std::map<std::string, GameObject*> objects_;
     std::vector<GameObject*> inactive_;
+    std::vector<std::pair<GameObject*, float>> shows_;
     std::vector<AnimatedSprite*> framed_;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "engine/gfx/Image.h"
 #include "tests/support/TestApp.h"
 
 TEST(CommandLine, DefaultsAndEveryFlag) {
@@ -30,6 +33,12 @@ TEST(CommandLine, DefaultsAndEveryFlag) {
     auto story = CommandLine::parse({"--autoplay", "--road", "story"}, error);
     ASSERT_TRUE(story) << error;
     EXPECT_EQ(story->road, "story");
+
+    EXPECT_FALSE(none->safeArea);
+    auto edges = CommandLine::parse({"--safe-area", "0,120,8,80"}, error);
+    ASSERT_TRUE(edges) << error;
+    ASSERT_TRUE(edges->safeArea);
+    EXPECT_EQ(*edges->safeArea, (std::array<int, 4>{0, 120, 8, 80}));
 }
 
 TEST(CommandLine, BadInputIsRefusedWithAReason) {
@@ -58,6 +67,13 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--headless=yes"}, "takes no value"},
         {{"--road", "home"}, "--road needs free or story"},
         {{"--road"}, "missing value"},
+        {{"--safe-area", "1,2,3"}, "--safe-area"},           // four edges
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+        {{"--safe-area", "0,-10,0,0"}, "--safe-area"},        // no negative edge
+        {{"--safe-area", "0,1.5,0,0"}, "--safe-area"},        // whole pixels
+        {{"--safe-area", "540,0,540,0"}, "--safe-area"},      // nothing left across
+        {{"--safe-area", "0,1000,0,920"}, "--safe-area"},     // nothing left down
+        {{"--safe-area", "0, 10,0,0"}, "--safe-area"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -89,4 +105,29 @@ TEST(GameRunner, ExitCodesAndTheHeadlessRunLeavesThePrefsStore) {
     }
     EXPECT_TRUE(std::filesystem::exists(data + "/prefs.sqlite"));
     EXPECT_TRUE(std::filesystem::exists(data + "/logs/ballad.log"));
+}
+
+// The flag reaches the screen the scenes fit to: the title's top edge stays clear.
+TEST(GameRunner, TheSafeAreaFlagKeepsTheTitlesTopEdgeClear) {
+    testing_support::TempDir dir;
+    auto topColours = [&](const std::vector<std::string>& extra) {
+        const std::string shot = dir.str() + "/shot" + std::to_string(extra.size()) + ".png";
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.str() + "/data", "--scene", "Main",
+                                         "--seconds", "1", "--screenshot", shot};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(runGame(args, out, err), 0) << err.str();
+        auto img = engine::loadPng(shot);
+        EXPECT_TRUE(img);
+        std::set<uint32_t> seen;
+        // 200 screen pixels are the shot's top 100 rows; the row at the edge may share the content.
+        for (int y = 0; img && y < 99; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                const uint8_t* p = &img->rgba[(static_cast<size_t>(y) * img->width + x) * 4];
+                seen.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+            }
+        return seen.size();
+    };
+    EXPECT_GT(topColours({}), 1u) << "the title's sky reaches the top";
+    EXPECT_EQ(topColours({"--safe-area", "0,200,0,0"}), 1u) << "nothing drawn above the safe area";
 }

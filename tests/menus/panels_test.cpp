@@ -450,7 +450,7 @@ TEST_F(PanelsTest, EveryPanelShowsPicturesAndText) {
     const std::string file = keep ? std::string(keep) : dataDir().str() + "/panel";
     int shots = 0;
     auto shoot = [&] {
-        step();
+        runFor(0.6);  // each panel grows in over half a second
         const std::string path = file + std::to_string(shots++) + ".png";
         EXPECT_TRUE(Screenshot::save(path));
         auto img = loadPng(path);

@@ -120,8 +120,9 @@ TEST_F(GameScene, ScreenshotIsTheSameFromPicturesDecodedUpFront) {
     const std::string lazy = dataDir().str() + "/lazy.png", decoded = dataDir().str() + "/decoded.png";
     ASSERT_TRUE(engine::Screenshot::save(lazy));
     std::set<const engine::Image*> pictures;
+    // Pictures read from files; the sparks' dot is drawn in memory and has no file to read lazily.
     for (engine::SpriteRenderer* r : engine::findObjectsOfType<engine::SpriteRenderer>(true))
-        if (r->sprite && r->sprite->image) pictures.insert(r->sprite->image.get());
+        if (r->sprite && r->sprite->image && !r->sprite->image->file.empty()) pictures.insert(r->sprite->image.get());
     EXPECT_GT(pictures.size(), 5u);
     for (const engine::Image* picture : pictures) {
         EXPECT_FALSE(picture->hasPixels()) << picture->file << " kept its pixels after the screenshot";

@@ -87,6 +87,7 @@ TEST_P(RoundPanelButtons, LeadToASceneLoadOrBackIntoPlay) {
     if (c.die) dieAndWaitForReplay(gc);
     for (const char* name : c.taps) {
         SCOPED_TRACE(name);
+        runFor(0.6);  // a panel grows in over half a second before its buttons are full size
         tap(name);
         if (name == std::string(N::kGiveUp) || (name == std::string(N::kRevive) && c.fill == engine::AdFill::Fail)) {
             // The round is over for good: the game-over screen replaces the revival offer.

@@ -158,7 +158,7 @@ TEST_F(RoundScreens, PanelButtonsSitInsideTheirPanels) {
         GameObject* panelScreen = const_cast<GameObject*>(named(ui->gameObject(), name));
         ASSERT_NE(panelScreen, nullptr);
         panelScreen->setActive(true);
-        step();
+        runFor(0.6);  // the panel grows in over half a second
         const GameObject* panel = named(panelScreen, "Panel");
         ASSERT_NE(panel, nullptr);
         const Rect frame = rectOf(panel);

@@ -406,7 +406,10 @@ bool buildStageAnimations(const fs::path& artDir, const fs::path& outDir, std::v
         jobs.push_back({svg.text(), 540, 960, asset, true});
         fall.frames.push_back(asset);
     }
-    return writeText(outDir / "art/anim/intro/controller.json", playOnce("intro", open).dump(1) + "\n", error) &&
+    // As the curtain is fully open the camera turns to the player (through the stage's AnimationTool).
+    json intro = playOnce("intro", open);
+    intro["clips"][0]["events"] = json::array({{{"function", "FocusCharacter"}, {"frame", n - 1}, {"int", 1}}});
+    return writeText(outDir / "art/anim/intro/controller.json", intro.dump(1) + "\n", error) &&
            writeText(outDir / "art/anim/outro/controller.json", playOnce("outro", close).dump(1) + "\n", error) &&
            writeText(outDir / "art/anim/lose/controller.json", playOnce("lose", fall).dump(1) + "\n", error);
 }
@@ -505,9 +508,26 @@ json stageFor(const json& song, const json& week, const json& props, const std::
         objects.push_back({{"name", name}, {"animator", "art/anim/" + name + "/controller"}, {"sprite", first},
                            {"pixelsPerUnit", 50}, {"position", vec(0, 0)}, {"sortingOrder", 100}, {"active", false}});
     };
+    // A note drifting to and fro over the middle of the stage, above the singers' heads.
+    objects.push_back({{"name", "floatingNote"},
+                       {"sprite", "art/title/note_pair"},
+                       {"pixelsPerUnit", 80},
+                       {"position", vec(0, 4.75)},
+                       {"sortingOrder", 4},
+                       {"components", json::array({{{"type", "MovingLoop"}, {"range", 1.2}, {"speed", 0.7}}})}});
     anim("intro", "art/anim/curtain/Open_0");
+    objects.back()["components"] = json::array({{{"type", "AnimationTool"}}});
+    // Sparks in the theme's colour burst over the curtain as it opens.
+    objects.push_back({{"name", "introSparks"},
+                       {"parent", "intro"},
+                       {"position", vec(0, -1)},
+                       {"components", json::array({{{"type", "ParticleBurst"}, {"count", 24}, {"sortingOrder", 110}, {"speed", 4.0}},
+                                                   {{"type", "ColorConfig"}},
+                                                   {{"type", "PlayOnEnable"}}})}});
     anim("outro", "art/anim/curtain/Open_9");
     anim("lose", "art/anim/lose/Lose_0");
+    // The broken heart grows in from nothing as the round is lost.
+    objects.back()["components"] = json::array({{{"type", "ShowAnimationTranform"}, {"timeAnim", 0.4}}});
     json mapData = {
         {"myPlayer", "myPlayer"},
         {"opPlayer", "opPlayer"},

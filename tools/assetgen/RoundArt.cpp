@@ -65,7 +65,7 @@ std::string fmt(const char* f, double a, double b = 0, double c = 0) {
 // The drawings of one run, read once.
 struct Sources {
     std::string box, line, lineEnd, tap, tapLine, spark, countdown, panel, button, panelButton, pause, tutorial;
-    std::string boot, logo, loadbar, background, playButton;
+    std::string boot, logo, loadbar, background, playButton, note;
 };
 
 bool readSources(const fs::path& art, Sources& s, std::string& error) {
@@ -78,6 +78,7 @@ bool readSources(const fs::path& art, Sources& s, std::string& error) {
         {&s.tutorial, "round/tutorial.svg"}, {&s.boot, "title/boot.svg"},
         {&s.logo, "title/logo.svg"},       {&s.loadbar, "title/loadbar.svg"},
         {&s.background, "title/background.svg"}, {&s.playButton, "title/playButton.svg"},
+        {&s.note, "title/note.svg"},
     };
     for (const auto& [dst, rel] : files)
         if (!readText(art / rel, *dst, error)) return false;
@@ -245,6 +246,11 @@ void addTitle(const Sources& src, std::vector<Picture>& out) {
     pressed.transform("face", "translate(0 10)");
     out.push_back({"title/playButton", play, 340, 120, 100, 0.5, 0.5, "Chơi ngay"});
     out.push_back({"title/playButtonPressed", pressed.text(), 340, 120, 100, 0.5, 0.5, "Chơi ngay"});
+    for (const char* kind : {"single", "pair"}) {
+        SvgPose note(src.note);
+        note.pick("note_", std::string("note_") + kind, "note_single");
+        out.push_back({std::string("title/note_") + kind, note.text(), 60, 60, 100, 0.5, 0.5, ""});
+    }
 }
 
 std::string assetPath(const std::string& name) {

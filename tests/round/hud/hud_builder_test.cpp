@@ -63,15 +63,8 @@ TEST_F(HudBuilder, BuildsAWiredHudWithItsScreensHidden) {
     EXPECT_TRUE(hud.judgement->gTextGood->activeSelf());
 }
 
-TEST_F(HudBuilder, LaneEffectsAndBurstTemplate) {
-    auto* tap = engine::GameObject::create("tap");
-    auto lanes = buildLaneTouchEffects(tap->transform(), {-1.5f, -0.5f, 0.5f, 1.5f}, {});
-    ASSERT_EQ(lanes.size(), 4u);
-    EXPECT_EQ(tap->transform()->childCount(), 4);
-    EXPECT_FLOAT_EQ(lanes[3]->transform()->localPosition().x, 1.5f);
-    step(3);
-    EXPECT_FALSE(lanes[0]->isPlaying);  // waits for a press
-
+// The lanes' press pictures come with the tap area's template (the round's LaneKeyPlaysThePressFrames).
+TEST_F(HudBuilder, BurstTemplate) {
     auto* burst = buildTouchEffect();
     auto* effect = burst->getComponent<TouchEffect>();
     ASSERT_NE(effect, nullptr);

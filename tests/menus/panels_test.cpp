@@ -15,6 +15,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/services/Platform.h"
+#include "framework/AlphaLoading.h"
+#include "engine/services/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -259,6 +261,30 @@ TEST_F(PanelsTest, AFailedVideoAfterTheResultShowsChangesNothing) {
     runFor(1);
     EXPECT_FALSE(result().isShowRevivalDialog());
     EXPECT_TRUE(result().isShowGameResult());
+}
+
+// This menu plays no round: a watched revival video ends on the result, one closed early leaves
+// the offer up; either way the loading overlay the video brought goes.
+TEST_F(PanelsTest, ARevivalVideoHereEndsOnTheResultWithoutTheLoadingOverlay) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        TearDown();
+        SetUp();
+        GameConfig::maxRevivalCount = 5;
+        menu().showGameOver("Phố Đêm Mưa", 700, 1, "gio-som_pho-dem-mua", 10);
+        ASSERT_TRUE(result().isShowRevivalDialog());
+        runFor(1);
+        ASSERT_TRUE(RoundSceneTest::tap("BtnRevivalAd"));
+        AdOverlay* ad = findObjectOfType<AdOverlay>();
+        ASSERT_NE(ad, nullptr);
+        if (watched) runFor(6);  // past the reward's countdown
+        ad->close();
+        runFor(0.5);
+        EXPECT_EQ(result().isShowRevivalDialog(), !watched);
+        EXPECT_EQ(result().isShowGameResult(), watched);
+        AlphaLoading* overlay = AlphaLoading::existing();
+        EXPECT_TRUE(!overlay || overlay->removalPending()) << "the loading overlay is gone";
+    }
 }
 
 TEST_F(PanelsTest, TheUnlockCheckAfterAShowIsSkippedOnceTheMenuIsGone) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ProgressBar.h"
+#include "framework/AlphaLoading.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
@@ -186,8 +187,10 @@ void GameResult::showAdsRewardToRevival() {
             if (!r) return;
             GameStatic* gs = GameStatic::ins.get();
             if (RoundPort* round = gs ? gs->gameController.get() : nullptr) return round->ReloadScene();
-            // This menu plays no round of its own: the revival ends on the result.
+            // This menu plays no round of its own: the revival ends on the result, and the overlay
+            // the video brought is nobody else's to end.
             Log::warning("GameResult: no round to revive in this scene; showing the result");
+            if (AlphaLoading* overlay = AlphaLoading::existing()) overlay->EndLoading();
             r->hideRevivalDialog();
             r->showGameResult();
         },

@@ -81,6 +81,27 @@ TEST_F(AdsTest, ClocksStartAsGivenAndEveryFullScreenAdRestartsBoth) {
     EXPECT_EQ(*menu.closed, 1);
 }
 
+// A watched rewarded video counts as a full-screen advertisement for both gates: the round's next
+// interstitial waits its 5 s and the menus' their 60 s from the reward, not from start-up.
+TEST_F(AdsTest, ARewardedSuccessRestartsBothClocks) {
+    AdsManager* m = startManager();
+    runFor(70);  // both gates open
+    Answers reward;
+    m->ShowRewardedAd(reward.onSuccess(), reward.onFail(), reward.onSkip());
+    ASSERT_NE(overlay(), nullptr);
+    runFor(1.2);  // past the countdown: rewarded
+    tapClose();
+    runFor(0.2);
+    ASSERT_EQ(*reward.success, 1);
+    EXPECT_NEAR(m->lastMainAdsTime, now(), 0.5f);
+    EXPECT_NEAR(m->lastOtherAdsTime, now(), 0.5f);
+    Answers round, menu;
+    m->ShowAdsAndLoading(true, round.onShown(), round.onClosed());
+    m->ShowAdsAndLoading(false, menu.onShown(), menu.onClosed());
+    EXPECT_EQ(*round.shownFalse, 1);
+    EXPECT_EQ(*menu.shownFalse, 1);
+}
+
 TEST_F(AdsTest, NoInterstitialAnywhereAnswersFalseAndStillStampsTheClocks) {
     settings.applyFill(engine::AdFill::NoFill);
     AdsManager* m = startManager();

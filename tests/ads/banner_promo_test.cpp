@@ -143,6 +143,47 @@ TEST_F(PromoTest, NoMatchHidesTheSlotAndTheFlagOffSendsNothing) {
     EXPECT_EQ(off.text->text, "scene text");
 }
 
+// A slot left out of the fetch still evaluates the list once another slot's fetch fills it: it
+// never set its game id, so nothing matches and its content hides, even with an entry of its id.
+TEST_F(PromoTest, ASlotThatDoesNotLoadHidesOnceAnotherSlotsListArrives) {
+    replyWith({entry("b1", "https://example.org/one", "", "Một"), entry("b2", "https://example.org/two", "", "Hai")});
+    Slot quiet = slot("b2");
+    quiet.ads->isLoadFromServer = false;
+    step(3);
+    EXPECT_TRUE(quiet.shown->activeSelf()) << "nothing arrived yet";
+    Slot fetching = slot("b1");
+    ASSERT_TRUE(pumpUntil(app(), [&] { return settled(); }));
+    step(2);
+    EXPECT_TRUE(fetching.shown->activeSelf());
+    EXPECT_FALSE(quiet.shown->activeSelf());
+    EXPECT_EQ(quiet.text->text, "");
+}
+
+// The panel's close button waits 2 s while the panel stands in the scene, but shows at once when
+// its object is inactive (no timer would ever run there).
+TEST_F(PromoTest, ThePanelsCloseButtonShowsAtOnceWhenThePanelIsInactive) {
+    for (bool panelActive : {true, false}) {
+        SCOPED_TRACE(panelActive);
+        GameObject* panel = GameObject::createWith<RectTransform>("AdsModule");
+        panel->transform()->setParent(canvas->transform(), false);
+        auto* module = panel->addComponent<AdsModule>();
+        GameObject* close = GameObject::createWith<RectTransform>("Close");
+        close->transform()->setParent(panel->transform(), false);
+        module->gButtonClose = close;
+        auto pic = std::make_shared<Image>();
+        pic->width = pic->height = 1;
+        pic->rgba = {0, 0, 0, 255};
+        module->listLocalAds = {Sprite::fromImage(pic)};
+        module->listLocalUrl = {"https://a.test/0"};
+        step();
+        panel->setActive(panelActive);
+        module->show();
+        EXPECT_EQ(close->activeSelf(), !panelActive);
+        runFor(2.1);
+        EXPECT_TRUE(close->activeSelf());
+    }
+}
+
 TEST_F(PromoTest, AHostileReplyOpensAndWritesNothing) {
     replyWith({entry("b1", "javascript:alert(1)", "file:///etc/hostname", "x"),
                entry("../b2", "file:///etc/passwd", server.base() + "/img/green.png", "y")});

@@ -15,6 +15,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/services/Platform.h"
+#include "framework/AlphaLoading.h"
+#include "engine/services/AdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -35,6 +37,7 @@
 #include "tests/scenes/ScreenPixels.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -260,6 +263,30 @@ TEST_F(PanelsTest, AFailedVideoAfterTheResultShowsChangesNothing) {
     EXPECT_TRUE(result().isShowGameResult());
 }
 
+// This menu plays no round: a watched revival video ends on the result, one closed early leaves
+// the offer up; either way the loading overlay the video brought goes.
+TEST_F(PanelsTest, ARevivalVideoHereEndsOnTheResultWithoutTheLoadingOverlay) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        TearDown();
+        SetUp();
+        GameConfig::maxRevivalCount = 5;
+        menu().showGameOver("Phố Đêm Mưa", 700, 1, "gio-som_pho-dem-mua", 10);
+        ASSERT_TRUE(result().isShowRevivalDialog());
+        runFor(1);
+        ASSERT_TRUE(RoundSceneTest::tap("BtnRevivalAd"));
+        AdOverlay* ad = findObjectOfType<AdOverlay>();
+        ASSERT_NE(ad, nullptr);
+        if (watched) runFor(6);  // past the reward's countdown
+        ad->close();
+        runFor(0.5);
+        EXPECT_EQ(result().isShowRevivalDialog(), !watched);
+        EXPECT_EQ(result().isShowGameResult(), watched);
+        AlphaLoading* overlay = AlphaLoading::existing();
+        EXPECT_TRUE(!overlay || overlay->removalPending()) << "the loading overlay is gone";
+    }
+}
+
 TEST_F(PanelsTest, TheUnlockCheckAfterAShowIsSkippedOnceTheMenuIsGone) {
     result().showGameResult("A", 1, 1, 1, 10);
     destroy(menu().gameObject());
@@ -333,6 +360,35 @@ TEST_F(PanelsTest, RandomShowDrawsOneInThreeUntilRated) {
     EXPECT_EQ(log.count(" Is rate True"), 10);
 }
 
+// The prompt slides: shown it covers the screen, and each answer puts it at its hide anchor, off
+// the screen (the object stays active); the review request comes back at the show anchor.
+TEST_F(PanelsTest, ThePromptSlidesOffTheScreenToItsHideAnchor) {
+    RatePopup& p = prompt();
+    auto* self = static_cast<RectTransform*>(p.transform());
+    const Rect screen = static_cast<RectTransform*>(p.transform()->parent())->worldRect();
+    auto onScreen = [&] {
+        const Rect r = self->worldRect();
+        return r.x < screen.x + screen.width && screen.x < r.x + r.width && r.y < screen.y + screen.height &&
+               screen.y < r.y + r.height;
+    };
+    p.ShowLikeQuestion();
+    p.showPopup();
+    step();
+    EXPECT_EQ(self->anchoredPosition(), p.showPos->anchoredPosition());
+    EXPECT_TRUE(onScreen());
+    ASSERT_TRUE(RoundSceneTest::tap("BtnRateYes"));  // to the review request: away, then back
+    EXPECT_EQ(self->anchoredPosition(), p.hidePos->anchoredPosition());
+    EXPECT_FALSE(onScreen());
+    runFor(0.25);
+    EXPECT_TRUE(onScreen());
+    ASSERT_TRUE(RoundSceneTest::tap("BtnRateNo"));  // remind later: away
+    EXPECT_EQ(self->anchoredPosition(), p.hidePos->anchoredPosition());
+    EXPECT_FALSE(onScreen());
+    EXPECT_TRUE(p.gameObject()->activeSelf());
+    runFor(1);
+    EXPECT_FALSE(onScreen());
+}
+
 TEST_F(PanelsTest, APopupWithoutItsObjectShowsItself) {
     GameObject* go = GameObject::createWith<RectTransform>("BarePopup");
     auto* p = go->addComponent<Popup>();
@@ -381,6 +437,42 @@ TEST_F(PanelsTest, AMissingMelodyIsEmptyAndSilent) {
     melody->playNextNote();
     EXPECT_TRUE(melody->getNextNotes().empty());
     EXPECT_EQ(melody->cursor, 0);
+}
+
+// A broken "bg_music_data" reads as an empty melody with one error line (or, for a broken group
+// among good ones, a rest in its place): the clicks stay silent and nothing fails.
+TEST_F(PanelsTest, ABrokenMelodyIsEmptyOrRestsAndSilent) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int groups;
+        bool error;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"notes\": [[{\"note_id\": 60", 0, true},
+        {"no notes", "{\"melody\": []}", 0, true},
+        {"notes not a list", "{\"notes\": 5}", 0, true},
+        {"notes an object", "{\"notes\": {\"note_id\": 60}}", 0, true},
+        {"a group not a list", "{\"notes\": [[{\"note_id\": 60, \"length\": 0.5}], 7]}", 2, false},
+    };
+    Resources& resources = Resources::current();
+    const Resources packaged = resources;
+    const fs::path dir = dataDir().path() / "melody";
+    fs::create_directories(dir);
+    resources = Resources(dir.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "bg_music_data.json", std::ios::trunc) << c.text;
+        auto* melody = GameObject::create("Melody")->addComponent<BGMusic>();
+        log.clear();
+        step();
+        EXPECT_EQ(melody->groupCount(), c.groups);
+        EXPECT_EQ(log.contains(LogLevel::Error, "bg_music_data"), c.error);
+        for (int k = 0; k < 3; ++k) melody->playNextNote();  // every click
+        EXPECT_EQ(melody->cursor, c.groups == 0 ? 0 : 3 % c.groups);
+        destroy(melody->gameObject());
+    }
+    resources = packaged;
 }
 
 // ---- nickname ---------------------------------------------------------------------------

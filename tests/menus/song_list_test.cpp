@@ -3,6 +3,9 @@
 #include <set>
 
 #include "engine/backend/headless/Screenshot.h"
+#include "engine/services/AdOverlay.h"
+#include "engine/services/AdSettings.h"
+#include "framework/AlphaLoading.h"
 #include "engine/gfx/Image.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -347,6 +350,75 @@ TEST_F(SongListTest, CharacterSwapById_StoredState_AndVideoOutcome) {
             EXPECT_EQ(designEvents(std::string(SwapCharacterSelect::kUnlockEvent) + c.id), 1);
         }
     }
+}
+
+// A locked second character tapped on its row, with the advertisement networks as they answer:
+// a video watched to its end selects and unlocks it, one closed early and none at all leave the
+// player's own character with their own toasts, and no answer leaves the loading overlay up.
+TEST_F(SongListTest, TheSecondCharactersVideoOutcomesAreToldApartAndEndTheOverlay) {
+    enum Outcome { Watched, ClosedEarly, NoVideo };
+    struct Case {
+        Outcome outcome;
+        bool selected2;
+        const char* toast;  // nullptr: none
+    };
+    const Case cases[] = {
+        {Watched, true, nullptr},
+        {ClosedEarly, false, SwapCharacterSelect::kSkipToast},
+        {NoVideo, false, SwapCharacterSelect::kNoAdsToast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        TearDown();
+        engine::AdSettings::setFillOverride(c.outcome == NoVideo ? engine::AdFill::NoFill : engine::AdFill::Fill);
+        SetUp();
+        engine::AdSettings::setFillOverride(std::nullopt);
+        runFor(1);  // the networks have loaded what they will
+        state().setSongStatus(kSong1, 1);  // its play controls, the swap among them, show
+        list().forgetStoredValues();
+        list().reload();
+        step();
+        log.clear();
+        SongUI* row = rowAt(2);
+        ASSERT_EQ(row->songID, kSong1);
+        SwapCharacterSelect* swap = row->swapCharacterSelect.get();
+        ASSERT_TRUE(swap->gLockChar2->activeSelf());
+        ASSERT_TRUE(tap("BtnChar2_" + kSong1));
+        if (c.outcome != NoVideo) {
+            engine::AdOverlay* ad = engine::findObjectOfType<engine::AdOverlay>();
+            ASSERT_NE(ad, nullptr);
+            if (c.outcome == Watched) runFor(6);  // past the reward's countdown
+            ad->close();
+            runFor(0.5);
+        }
+        EXPECT_EQ(swap->isSwapCharacter, c.selected2);
+        EXPECT_EQ(swap->gSelect2->activeSelf(), c.selected2);
+        EXPECT_EQ(swap->gLockChar2->activeSelf(), !c.selected2);
+        EXPECT_EQ(toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+        AlphaLoading* overlay = AlphaLoading::existing();
+        EXPECT_TRUE(!overlay || overlay->removalPending()) << "the loading overlay is gone";
+    }
+}
+
+// With no advertisement anywhere the unlock button says so, counts nothing and starts nothing.
+TEST_F(SongListTest, TheUnlockButtonWithNoAdvertisementTellsThePlayerAndStartsNothing) {
+    TearDown();
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    SetUp();
+    engine::AdSettings::setFillOverride(std::nullopt);
+    runFor(1);
+    log.clear();
+    SongUI* row = rowAt(2);
+    ASSERT_EQ(row->songID, kSong1);
+    ASSERT_TRUE(active(row->unlockButton));
+    ASSERT_TRUE(tap("BtnUnlockAds_" + kSong1));
+    runFor(2);
+    EXPECT_EQ(toasts(), std::vector<std::string>{SongUI::kNoAds});
+    EXPECT_EQ(state().getNumberAdsOfSong(kSong1), 0);
+    EXPECT_FALSE(state().isSongUnlock(kSong1));
+    EXPECT_EQ(app().scenes().activeSceneName(), "LevelSelect");
+    AlphaLoading* overlay = AlphaLoading::existing();
+    EXPECT_TRUE(!overlay || overlay->removalPending());
 }
 
 TEST_F(SongListTest, ASecondCharacterVideoCreditsTheSongAskedForAfterTheRowMovedOn) {

@@ -37,24 +37,102 @@ TEST_F(RoundTest, ChartNotLoadedNeverStarts) {
     EXPECT_FALSE(gc->hasStarted);
 }
 
+// Each state reached by playing, then a pause and a resume: the music, the wait and the count-in
+// that follow. A count-in paused before play starts over (|3 - timeMoving| = 2 s here, the music
+// timeMoving later); a round paused after its music started waits 3 s and plays on from there;
+// a lost or finished round ignores both.
 TEST_F(RoundTest, PauseAndResumeInEveryState) {
-    build({row(5, 0)});
-    struct Case { GameState from; GameState afterPause; };
-    const Case cases[] = {{GameState::PREPARING, GameState::PAUSE},   {GameState::PLAYING, GameState::PAUSE},
-                          {GameState::PAUSE, GameState::PAUSE},       {GameState::GAME_OVER, GameState::GAME_OVER},
-                          {GameState::PRE_GAME_OVER, GameState::PRE_GAME_OVER}};
+    enum class At { CountIn, Playing, MusicOn, Dead, Ended };
+    struct Case {
+        const char* name;
+        At at;
+        GameState afterPause;
+        double toPlaying;     // seconds from the resume to PLAYING; 0: never
+        double musicAfter;    // seconds from PLAYING to the music's start; < 0: on at once
+    };
+    const Case cases[] = {
+        {"count-in", At::CountIn, GameState::PAUSE, 2.0, 1.0},
+        {"playing, music not yet on", At::Playing, GameState::PAUSE, 3.0, 0.7},  // timeMoving - 0.3 of play
+        {"music on", At::MusicOn, GameState::PAUSE, 3.0, -1},
+        {"dead", At::Dead, GameState::GAME_OVER, 0, 0},
+        {"song ended", At::Ended, GameState::PRE_GAME_OVER, 0, 0},
+    };
     for (const Case& c : cases) {
-        gc->gameState = c.from;
+        SCOPED_TRACE(c.name);
+        fake->scenes.clear();
+        build({row(5, 0), row(9, 1)});
+        music->audioReady();
+        switch (c.at) {
+            case At::CountIn: runFor(0.5); break;
+            case At::Playing: ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5)); runFor(0.3); break;
+            case At::MusicOn: ASSERT_TRUE(runUntil([&] { return music->playing; }, 5)); runFor(0.5); break;
+            case At::Dead:
+                ASSERT_TRUE(runUntil([&] { return music->playing; }, 5));
+                gc->MissNote(100);
+                break;
+            case At::Ended:
+                music->songLength = 0.5;
+                ASSERT_TRUE(runUntil([&] { return gc->gameState == GameState::PRE_GAME_OVER; }, 6));
+                break;
+        }
+        const int plays = music->playCalls;
+        const double clock = music->clock;
         gc->PauseGame();
-        EXPECT_EQ(gc->gameState, c.afterPause) << static_cast<int>(c.from);
-        gc->gameState = c.from;
+        EXPECT_EQ(gc->gameState, c.afterPause);
+        EXPECT_FALSE(music->playing);
+        runFor(4);  // a pause outlasts any count-in it cut short
+        EXPECT_EQ(gc->gameState, c.afterPause);
+        EXPECT_EQ(music->clock, clock);
         gc->ResumeGame();
-        EXPECT_EQ(gc->gameState, c.from == GameState::PAUSE ? GameState::PREPARING : c.from);
+        if (c.toPlaying == 0) {
+            runFor(4);
+            EXPECT_EQ(gc->gameState, c.afterPause);
+            EXPECT_FALSE(music->playing);
+        } else {
+            EXPECT_EQ(gc->gameState, GameState::PREPARING);
+            runFor(c.toPlaying - 0.1);
+            EXPECT_EQ(gc->gameState, GameState::PREPARING);
+            runFor(0.2);
+            EXPECT_EQ(gc->gameState, GameState::PLAYING);
+            if (c.musicAfter < 0) {
+                EXPECT_TRUE(music->playing) << "the music goes on with the round";
+                EXPECT_EQ(music->playCalls, plays + 1);
+                EXPECT_NEAR(music->clock, clock + 0.1, 0.05) << "from where it stopped";
+            } else if (c.musicAfter > 0) {
+                EXPECT_FALSE(music->playing);
+                runFor(c.musicAfter + 0.1);
+                EXPECT_TRUE(music->playing);
+                EXPECT_EQ(music->playCalls, 1) << "started once, after the round's own lead";
+            }
+        }
+        engine::destroy(gc->gameObject());
+        step();
     }
 }
 
+// P in a running round pauses it and its music; P again resumes it the way the resume button
+// does (3 s, then the music on from where it stopped). A lost or finished round ignores it.
 TEST_F(RoundTest, PKeyTogglesOnlyPlayingAndPause) {
     build({row(5, 0)});
+    startPlaying();
+    ASSERT_TRUE(runUntil([&] { return music->playing; }, 5));
+    runFor(0.5);
+    const double clock = music->clock;
+    input().pressKey("p");
+    step();
+    EXPECT_EQ(gc->gameState, GameState::PAUSE);
+    EXPECT_FALSE(music->playing);
+    runFor(1);
+    input().pressKey("p");
+    step();
+    EXPECT_EQ(gc->gameState, GameState::PREPARING);
+    runFor(2.8);
+    EXPECT_EQ(gc->gameState, GameState::PREPARING);
+    EXPECT_FALSE(music->playing);
+    runFor(0.3);
+    EXPECT_EQ(gc->gameState, GameState::PLAYING);
+    EXPECT_TRUE(music->playing);
+    EXPECT_NEAR(music->clock, clock + 0.1, 0.1);
     for (GameState s : {GameState::GAME_OVER, GameState::PRE_GAME_OVER}) {
         gc->gameState = s;
         input().pressKey("p");

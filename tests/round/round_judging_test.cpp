@@ -19,7 +19,10 @@ TEST_F(RoundJudging, RatingBoundariesByBoxPosition) {
     struct Case { float d; HitRating rating; };
     const Case cases[] = {{0, HitRating::PERFECT},  {0.5f, HitRating::PERFECT}, {-1, HitRating::PERFECT},
                           {1.5f, HitRating::GOOD},  {-2, HitRating::GOOD},      {3, HitRating::COOL},
-                          {-4, HitRating::COOL},    {4.5f, HitRating::BAD},     {-4.5f, HitRating::BAD}};
+                          {-4, HitRating::COOL},    {4.5f, HitRating::BAD},     {-4.5f, HitRating::BAD},
+                          // Just past each window's edge, on both sides.
+                          {1.1f, HitRating::GOOD},  {-1.1f, HitRating::GOOD},   {2.1f, HitRating::COOL},
+                          {-2.1f, HitRating::COOL}, {4.1f, HitRating::BAD},     {-4.1f, HitRating::BAD}};
     for (const Case& c : cases) {
         BoxBase* b = boxAt(c.d);
         EXPECT_EQ(gc->getHitRating(*b), c.rating) << "d=" << c.d;

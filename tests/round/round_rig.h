@@ -31,7 +31,12 @@ public:
     }
     void PauseMusic() override { playing = false; }
     float GetCurrentTimePlay() override { return static_cast<float>(clock); }
-    bool CheckEndSong() override { return clock >= songLength; }
+    // As the real one: the end pauses the music.
+    bool CheckEndSong() override {
+        if (clock < songLength) return false;
+        PauseMusic();
+        return true;
+    }
     // What the player does once both tracks are in.
     void audioReady() {
         OnSongAudioLoaded();

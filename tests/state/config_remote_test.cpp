@@ -170,6 +170,61 @@ TEST_F(RemoteConfigTest, FirstLaunchAppliesDeliveredValuesOnceReadyAndNextRunFro
     EXPECT_EQ(GameConfig::maxHealth, 40) << "the cached text applies at creation";
 }
 
+// Every key the service delivers lands in its own field, all in one delivery: a key read into
+// the wrong field, or not read, leaves its field unlike the text delivered for it.
+TEST_F(RemoteConfigTest, EachOfTheThirtyThreeKeysReachesItsOwnField) {
+    using G = GameConfig;
+    struct Case {
+        const char* key;
+        const char* text;
+        std::function<bool()> holds;
+    };
+    const std::vector<Case> cases = {
+        {"maColor", "#102030", [] { return G::mainColor == Color::rgb255(0x10, 0x20, 0x30); }},
+        {"disColor", "#203040", [] { return G::disableColor == Color::rgb255(0x20, 0x30, 0x40); }},
+        {"brColor", "#304050", [] { return G::brightColor == Color::rgb255(0x30, 0x40, 0x50); }},
+        {"buColor", "#405060", [] { return G::buttonColor == Color::rgb255(0x40, 0x50, 0x60); }},
+        {"daColor", "#506070", [] { return G::darkColor == Color::rgb255(0x50, 0x60, 0x70); }},
+        {"NATUSONG", "11", [] { return G::numAdsToUnlockSong == 11; }},
+        {"NSTUSONG", "12", [] { return G::numStarsToUnlockSong == 12; }},
+        {"NTPGCSADS", "13", [] { return G::minPlayCountForAds == 13; }},
+        {"TBTAVIDEO", "14", [] { return G::timeBetweenVideo == 14; }},
+        {"TBTAVIDEO2", "15", [] { return G::timeBetweenVideo2 == 15; }},
+        {"NTPGCSRATE", "16", [] { return G::playCountForRate == 16; }},
+        {"MNBGEN", "17", [] { return G::maxNumberBackground == 17; }},
+        {"TPGSCSA", "18", [] { return G::minPlayCountForInterstitial == 18; }},
+        {"MAXHEL", "19", [] { return G::maxHealth == 19; }},
+        {"MAXHLNC", "20", [] { return G::maxLongNoteLength == 20; }},
+        {"HINSAM", "21", [] { return G::healthIncreaseAmount == 21; }},
+        {"HDCSAM", "22", [] { return G::healthDecreaseAmount == 22; }},
+        {"ISOPNINTU", "23", [] { return G::isOpponentNoteInTutorial == 23; }},
+        {"ISSHADSPU", "24", [] { return G::isShowPromoBanners == 24; }},
+        {"ISSHOWCHAR", "25", [] { return G::isShowCharacters == 25; }},
+        {"ISBINGAME", "26", [] { return G::isBannerInGame == 26; }},
+        {"ISUSEBSER", "27", [] { return G::isUseBackupServer == 27; }},
+        {"NUMBCFCHAR", "28", [] { return G::beatsPerFocusChange == 28; }},
+        {"MAXWSIGAME", "29", [] { return G::maxWeekInGame == 29; }},
+        {"DBSPEED", "9.25", [] { return G::defaultBoxSpeed == 9.25f; }},
+        {"DBSIZE", "1.75", [] { return G::defaultBoxSize == 1.75f; }},
+        {"DTPMUSIC", "0.0625", [] { return G::delayTimePlayMusic == 0.0625f; }},
+        {"DTCDEF", "0.125", [] { return G::delayTimeDefault == 0.125f; }},
+        {"MINTCF", "1.5", [] { return G::minTimeChangeFocus == 1.5f; }},
+        {"MINDCF", "2.5", [] { return G::minDistanceChangeFocus == 2.5f; }},
+        {"OBOXT", "3.5", [] { return G::boxTouchOffset == 3.5f; }},
+        {"LINEPOSY", "-3.5", [] { return G::linePositionY == -3.5f; }},
+        {"MINTSOAMN", "0.75", [] { return G::minTimeShowOpponentNote == 0.75f; }},
+    };
+    ASSERT_EQ(cases.size(), 33u);
+    for (const Case& c : cases) analytics->remote[c.key] = c.text;
+    createComponent();
+    analytics->setReady(true);
+    app.step();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.holds()) << c.key << " = \"" << c.text << "\"";
+        EXPECT_EQ(prefs->getString(c.key), c.text) << c.key;
+    }
+}
+
 TEST_F(RemoteConfigTest, EmptyDeliveryClearsTheCacheButKeepsTheValue) {
     prefs->setString("MAXHEL", "40");
     createComponent();

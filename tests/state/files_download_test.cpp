@@ -103,17 +103,18 @@ TEST_F(DownloadTest, EveryOutcomeReachesTheCallback) {
         const char* path;
         const char* type;
         bool ok;
+        std::string why;  // the error line of a failure says this
     };
     const std::string pic = pngBytes();
     const std::vector<Case> cases = {
-        {server.url("/chart.json"), "songs/a.json", "json", true},
-        {server.url("/pic.png"), "banners/b.png", "image", true},
-        {server.url("/missing"), "c.json", "json", false},          // HTTP error status
-        {server.url("/fake.png"), "d.png", "image", false},          // not a picture
-        {server.url("/chart.json"), "e.json", "movie", false},       // unknown type
-        {"http://127.0.0.1:1/chart.json", "f.json", "json", false},  // nobody listening
-        {"file:///etc/hostname", "g.json", "json", false},
-        {server.url("/chart.json"), "../h.json", "json", false},     // target outside the folder
+        {server.url("/chart.json"), "songs/a.json", "json", true, ""},
+        {server.url("/pic.png"), "banners/b.png", "image", true, ""},
+        {server.url("/missing"), "c.json", "json", false, "HTTP status 404"},
+        {server.url("/fake.png"), "d.png", "image", false, "nothing stored for " + server.url("/fake.png")},
+        {server.url("/chart.json"), "e.json", "movie", false, "unknown download type: movie"},
+        {"http://127.0.0.1:1/chart.json", "f.json", "json", false, "connect"},  // nobody listening
+        {"file:///etc/hostname", "g.json", "json", false, "only http and https downloads are allowed"},
+        {server.url("/chart.json"), "../h.json", "json", false, "download target refused: ../h.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url + " -> " + c.path);
@@ -123,7 +124,7 @@ TEST_F(DownloadTest, EveryOutcomeReachesTheCallback) {
             EXPECT_TRUE(log.contains("Downloaded finish" + (dir.path() / c.path).string()));
         } else {
             EXPECT_FALSE(fs::exists(dir.path() / c.path));
-            EXPECT_TRUE(log.contains(engine::LogLevel::Error, ""));
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.why));
         }
     }
     EXPECT_EQ(file("songs/a.json"), R"({"notes":[1,2]})");

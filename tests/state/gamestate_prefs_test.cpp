@@ -259,6 +259,19 @@ TEST_F(GameStateTest, UnlockPassWithStarsAndAdsCountsAsBefore) {
     EXPECT_FALSE(gs->isSongUnlock("s4"));
 }
 
+// The second walk counts every mastered song again, unlocked or not, and the count moves the ads
+// threshold: with the wrong count s3 would open on its two videos as well.
+TEST_F(GameStateTest, UnlockPassSecondWalkCountsMasteredSongsAgain) {
+    GameConfig::adsToUnlockTable = {{1, 1}, {4, 2}, {99999, 5}};
+    prefs().setInt("high_score_star_tutorial", 3);  // opens s1 in the first walk (c = 2)
+    prefs().setInt("ads_song_s2", 2);
+    prefs().setInt("ads_song_s3", 2);
+    // Second walk: tutorial again (c = 3); s2 needs 2 at c = 3 (c = 4); s3 needs 5 at c = 4.
+    GameStatic* gs = make(fiveSongs());
+    for (const char* id : {"tutorial", "s1", "s2"}) EXPECT_TRUE(gs->isSongUnlock(id)) << id;
+    EXPECT_FALSE(gs->isSongUnlock("s3")) << "the count left out the songs already unlocked";
+}
+
 // A scene without the catalogue must not use up the pass.
 TEST_F(GameStateTest, UnlockPassWithoutCatalogueStaysPending) {
     engine::LogCapture log;

@@ -347,6 +347,7 @@ engine::Routine GameController::StartPlayingCor(float ms, bool isPause, uint64_t
 void GameController::PauseGame() {
     if (gameState != GameState::PLAYING && gameState != GameState::PREPARING) return;
     gameState = GameState::PAUSE;
+    pausedByFocus_ = false;
     ++countInGeneration_;
     if (MusicController* music = musicController.get()) music->PauseMusic();
 }
@@ -354,6 +355,7 @@ void GameController::PauseGame() {
 void GameController::ResumeGame() {
     if (gameState != GameState::PAUSE) return;
     gameState = GameState::PREPARING;
+    pausedByFocus_ = false;
     if (hasStarted)
         startRoutine(PrepareStartCor(timePlayed > 0, countInGeneration_));
     else
@@ -365,12 +367,24 @@ void GameController::OnApplicationPause(bool paused) {
     if (!state || state->currentScreen != GameScreen::GAME_SCREEN) return;
     // The pause screen comes and goes with it, so the player sees why the round stands still.
     if (paused && gameState == GameState::PLAYING) {
-        PauseGame();
-        if (IRoundHud* h = hud()) h->ShowPauseScreen(true);
-    } else if (!paused && gameState == GameState::PAUSE) {
-        if (IRoundHud* h = hud()) h->ShowPauseScreen(false);
-        ResumeGame();
+        PauseWithScreen();
+        pausedByFocus_ = true;
+    } else if (!paused && pausedByFocus_) {
+        // A pause the player made stays until the player resumes it.
+        ResumeWithScreen();
     }
+}
+
+void GameController::PauseWithScreen() {
+    PauseGame();
+    if (gameState == GameState::PAUSE)
+        if (IRoundHud* h = hud()) h->ShowPauseScreen(true);
+}
+
+void GameController::ResumeWithScreen() {
+    if (gameState != GameState::PAUSE) return;
+    if (IRoundHud* h = hud()) h->ShowPauseScreen(false);
+    ResumeGame();
 }
 
 void GameController::onApplicationPause(bool paused) { OnApplicationPause(paused); }
@@ -596,10 +610,11 @@ void GameController::OnRevivalSuccess() {
 void GameController::update() {
     const engine::Touches& frame = engine::Touches::current();
     if (frame.keyDown("p")) {
-        if (gameState == GameState::PLAYING)
-            PauseGame();
-        else if (gameState == GameState::PAUSE)
-            ResumeGame();
+        // The key is the pause button and the pause screen's resume button in one.
+        if (gameState == GameState::PAUSE)
+            ResumeWithScreen();
+        else
+            PauseWithScreen();
     }
     if (gameState != GameState::PLAYING) return;
     const float dt = engine::Time::deltaTime();

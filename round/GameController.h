@@ -103,6 +103,9 @@ public:
     bool isPaused() const override { return gameState == GameState::PAUSE; }
     void PauseGame() override;
     void ResumeGame() override;
+    // Pause and resume with the pause screen, as its buttons do (the P key, the window focus).
+    void PauseWithScreen();
+    void ResumeWithScreen();
     void GoToHome() override;
     void gameOver() override;
     void PreGameOver();
@@ -235,6 +238,7 @@ private:
     Song song_;
     bool musicStarted_ = false;
     uint64_t countInGeneration_ = 0;  // bumped by a pause: older count-ins stop
+    bool pausedByFocus_ = false;      // the pause came from the window losing focus
     bool leaving_ = false;            // a scene change is under way
     bool finalOver_ = false;          // gameOver() ran
     bool revivalAsked_ = false;

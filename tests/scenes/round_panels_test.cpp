@@ -192,3 +192,69 @@ TEST_F(RoundPanels, FocusLossPausesThePlayingRoundAndItsReturnResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The P key is the pause button and the resume button: the pause screen comes and goes with it,
+// and the round never runs on under the panel.
+TEST_F(RoundPanels, PKeyPausesAndResumesWithThePauseScreen) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    GameController* gc = play();
+    ASSERT_NE(gc, nullptr);
+    auto pressP = [&] {
+        input().pressKey("p");
+        step(2);  // down, then up a frame later
+    };
+
+    pressP();
+    EXPECT_EQ(gc->gameState, GameState::PAUSE);
+    EXPECT_TRUE(shown(N::kResume)) << "P shows the pause screen";
+    pressP();
+    EXPECT_EQ(gc->gameState, GameState::PREPARING) << "P resumes through the count-in";
+    EXPECT_FALSE(shown(N::kResume));
+    ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+
+    // The button's pause, then P: the panel goes with the pause.
+    tap(N::kPause);
+    ASSERT_EQ(gc->gameState, GameState::PAUSE);
+    pressP();
+    EXPECT_FALSE(shown(N::kResume)) << "no round runs on under the pause panel";
+    EXPECT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+}
+
+// A pause the player made outlives a window focus change; only a pause the focus loss made is
+// undone by the focus coming back.
+TEST_F(RoundPanels, FocusReturnKeepsThePlayersOwnPause) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    GameController* gc = play();
+    ASSERT_NE(gc, nullptr);
+    engine::EventTranslator window(input().input(), {});
+    auto focus = [&](bool gained) {
+        engine::RawEvent e;
+        e.type = gained ? engine::RawEvent::Type::FocusGained : engine::RawEvent::Type::FocusLost;
+        window.handle(e);
+        step();
+    };
+
+    tap(N::kPause);
+    ASSERT_EQ(gc->gameState, GameState::PAUSE);
+    focus(false);
+    focus(true);
+    runFor(4);
+    EXPECT_EQ(gc->gameState, GameState::PAUSE) << "no count-in starts by itself";
+    EXPECT_TRUE(shown(N::kResume)) << "the pause screen stays up";
+
+    // Lost while paused by the focus, resumed by the player, then a focus return: nothing more.
+    tap(N::kResume);
+    ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+    focus(false);
+    ASSERT_EQ(gc->gameState, GameState::PAUSE);
+    tap(N::kResume);
+    ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+    tap(N::kPause);
+    focus(true);
+    EXPECT_EQ(gc->gameState, GameState::PAUSE) << "a stale focus return does not undo the button's pause";
+    EXPECT_TRUE(shown(N::kResume));
+}
+
+}  // namespace

@@ -9,8 +9,11 @@
 #include "engine/services/AdSettings.h"
 #include "engine/ui/Image.h"
 #include "round/GameController.h"
+#include "round/hud/Dialog.h"
+#include "round/hud/DialogBuilder.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/RoundHudBuilder.h"
+#include "state/LevelController.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {
@@ -255,6 +258,50 @@ TEST_F(RoundPanels, FocusReturnKeepsThePlayersOwnPause) {
     focus(true);
     EXPECT_EQ(gc->gameState, GameState::PAUSE) << "a stale focus return does not undo the button's pause";
     EXPECT_TRUE(shown(N::kResume));
+}
+
+}  // namespace
+
+namespace {
+
+// Paused during a story conversation: the pause screen lies over the dialogue and takes the taps
+// that would advance it; resumed, the dialogue takes them again.
+TEST_F(RoundPanels, PauseScreenCoversTheStoryDialogueAndHoldsItsTaps) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    std::string error;
+    ASSERT_TRUE(prepareSongRound(kSong, DifficultMode::normal, error)) << error;
+    LevelController::ins->gameMode = GameMode::StoryMode;
+    app().scenes().load("Game");
+    Dialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            dialog = engine::findObjectOfType<Dialog>();
+            return dialog && dialog->gameObject()->activeInHierarchy() && dialog->lineIndex >= 0;
+        },
+        30));
+    auto tapPanel = [&] {
+        engine::GameObject* panel = named(DialogBoxNames::kPanel);
+        ASSERT_NE(panel, nullptr);
+        const engine::Vector2 p = static_cast<engine::RectTransform*>(panel->transform())->worldRect().center();
+        input().touch(kFinger, engine::TouchPhase::Began, p.x, p.y);
+        step();
+        input().touch(kFinger, engine::TouchPhase::Ended, p.x, p.y);
+        step();
+    };
+
+    input().pressKey("p");
+    step(2);
+    ASSERT_EQ(GameController::THIS->gameState, GameState::PAUSE);
+    EXPECT_TRUE(shown(N::kResume)) << "the pause screen is in front of the dialogue";
+    const int line = dialog->lineIndex;
+    tapPanel();
+    tapPanel();
+    EXPECT_EQ(dialog->lineIndex, line) << "no tap reaches the dialogue while paused";
+
+    tap(N::kResume);
+    tapPanel();
+    tapPanel();
+    EXPECT_NE(dialog->lineIndex, line) << "resumed, the dialogue goes on";
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ void GameController::_Replay() {
     if (GameStatic* state = GameStatic::ins.get()) state->numberRevival = 0;
     perfectCombo = 0;
     missCount = 0;
+    hitCount = 0;
 }
 
 void GameController::replay() {
@@ -1153,8 +1154,21 @@ void GameController::updateScore(int s) {
 }
 
 int64_t GameController::GetAccuracyHundredths() const {
-    if (totalBoxPassed == 0) return 10000;
-    return (int64_t{totalBoxPassed} - missCount) * 10000 / totalBoxPassed;
+    // Judged player boxes, not passed ones: a miss is counted before its box leaves the screen,
+    // and opponent boxes are never the player's to miss.
+    const int64_t judged = int64_t{hitCount} + missCount;
+    if (judged == 0) return 10000;
+    return int64_t{hitCount} * 10000 / judged;
+}
+
+void GameController::countHit() {
+    ++hitCount;
+    if (IRoundHud* h = hud()) h->UpdateScoreInfo();
+}
+
+void GameController::countBoxPass() {
+    ++totalBoxPassed;
+    if (IRoundHud* h = hud()) h->UpdateScoreInfo();
 }
 
 float GameController::GetAccuracy() const { return static_cast<float>(GetAccuracyHundredths()) / 100.f; }

@@ -78,6 +78,8 @@ public:
     engine::Ref<MapData> mapData;
     bool canStart = true;
     int missCount = 0;
+    // Player boxes hit (judged at their first touch); with missCount, the boxes judged so far.
+    int hitCount = 0;
     bool isDataSwap = false;
     float focusTimer = 0, focusInterval = 2;
     engine::Ref<Character> focusedCharacter;
@@ -146,12 +148,16 @@ public:
     // A floating "+n" that follows the box until it leaves (from the score-text pool).
     void playAddScoreText(BoxBase& box, int amount);
     float GetAccuracy() const override;
-    // Hundredths of a percent, truncated; 10000 when nothing passed.
+    // The share of judged player boxes that were hit, in hundredths of a percent, truncated
+    // (so never 100 after a miss, never below 0); 10000 before the first judgement.
     int64_t GetAccuracyHundredths() const;
+    // A player box was hit: the accuracy moves at once, not when the hold ends.
+    void countHit();
     // "90", "66.66", "-100".
     std::string GetAccuracyText() const;
     static std::string accuracyText(int64_t hundredths);
-    void countBoxPass() { ++totalBoxPassed; }
+    // A box left the screen: the score line is redrawn, its numbers now final for that box.
+    void countBoxPass();
     int difficultyValue() const;
 
     // Trigger tests, comparing a line's y with the box's world y.

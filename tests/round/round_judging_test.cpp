@@ -154,13 +154,22 @@ TEST(RoundAccuracy, IntegerExamples) {
     for (const Case& c : cases) EXPECT_EQ(GameController::accuracyText(c.hundredths), c.text);
 }
 
-TEST_F(RoundJudging, AccuracyCountsPassedBoxesAndMisses) {
-    struct Case { int passed, misses; const char* text; };
-    const Case cases[] = {{0, 0, "100"}, {10, 2, "80"}, {3, 1, "66.66"}, {1, 2, "-100"}, {10, 1, "90"}};
+TEST_F(RoundJudging, AccuracyIsTheShareOfJudgedPlayerBoxesHit) {
+    struct Case { int passed, hits, misses; const char* text; };
+    const Case cases[] = {
+        {0, 0, 0, "100"},       // nothing judged yet
+        {10, 8, 2, "80"},
+        {3, 2, 1, "66.66"},     // truncated, not rounded
+        {1, 0, 2, "0"},         // misses counted before their boxes pass: never below 0
+        {0, 0, 6, "0"},         // six misses and no hit
+        {40, 20, 0, "100"},     // opponent boxes passing change nothing
+        {10000, 9999, 1, "99.99"},  // a miss never reads as 100
+    };
     for (const Case& c : cases) {
         gc->totalBoxPassed = c.passed;
+        gc->hitCount = c.hits;
         gc->missCount = c.misses;
-        EXPECT_EQ(gc->GetAccuracyText(), c.text);
+        EXPECT_EQ(gc->GetAccuracyText(), c.text) << c.passed << " " << c.hits << " " << c.misses;
     }
 }
 

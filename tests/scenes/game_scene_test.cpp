@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Image.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/services/AdSettings.h"
 #include "engine/gfx/Screen.h"
@@ -190,6 +192,41 @@ TEST(GameSceneFlags, SongAndDifficulty) {
     EXPECT_FALSE(CommandLine::parse({"--difficulty", "insane"}, error));
     EXPECT_NE(error.find("--difficulty"), std::string::npos);
     EXPECT_FALSE(CommandLine::parse({"--song"}, error));
+}
+
+}  // namespace
+
+namespace {
+
+// A downloaded chart whose "num_note" is 0 or less still plays its rows (counted by the loader),
+// and one with no rows at all gives way to the packaged chart: either way boxes fall, the player
+// hits them, and the round does not "pass" empty.
+TEST_F(GameScene, DownloadedChartWithoutANoteCountOrRowsStillPlaysBoxes) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    const std::string id = "co-ut_mua-bong-may";
+    auto packaged = engine::Resources::current().loadText("Level/" + id + ".json");
+    ASSERT_TRUE(packaged);
+    struct Case { const char* what; std::string chart; };
+    std::string noCount = *packaged;
+    const size_t at = noCount.find("\"num_note\"");
+    ASSERT_NE(at, std::string::npos);
+    const size_t colon = noCount.find(':', at), end = noCount.find_first_of(",}", colon);
+    const Case cases[] = {
+        {"num_note 0", noCount.substr(0, colon + 1) + "0" + noCount.substr(end)},
+        {"num_note -3", noCount.substr(0, colon + 1) + "-3" + noCount.substr(end)},
+        {"no rows", R"({"bpm":120,"num_note":0,"track_1":[{"speed":1,"notes":[[],[]]}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(engine::App::get().service<engine::Paths>()->dataDir() + "/" + id + ".json") << c.chart;
+        GameController* gc = startRound(id);
+        ASSERT_NE(gc, nullptr);
+        EXPECT_GT(gc->musicController->levelData.numNote, 0);
+        Autoplay* bot = addBot(false);
+        EXPECT_TRUE(runUntil([&] { return gc->hitCount >= 3; }, 20)) << "boxes fall and are hit";
+        engine::destroy(bot->gameObject());
+        step();
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "round/stage/StageLoader.h"
 #include "round/stage/TimeMusicTrigger.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MenuKit.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -200,6 +201,8 @@ void buildGame() {
     const RoundHudArt hudArt = art.hudArt();
     buildRoundHud(&hud, &hudArt);
     HealthBar* health = buildHealthBar(hud.root);
+    // The round tells the player of a downloaded song it cannot play.
+    menukit::buildToastLayer();
 
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();

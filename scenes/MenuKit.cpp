@@ -110,11 +110,16 @@ MenuScene buildMenuScene(const std::string& canvasName) {
     addMessagePopupTemplates(*s.popups);
     s.controller->popupWindowManager = s.popups;
 
+    buildToastLayer();
+    return s;
+}
+
+GameObject* buildToastLayer() {
     GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
     toasts->addComponent<ui::CanvasScaler>();
     toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
     child(toasts, "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
-    return s;
+    return toasts;
 }
 
 void registerPopupPrefabs() { registerCommonPopupPrefab(Resources::current()); }

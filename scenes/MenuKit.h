@@ -41,6 +41,9 @@ struct MenuScene {
 // draw above everything the scene adds to `canvas`.
 MenuScene buildMenuScene(const std::string& canvasName);
 
+// The scene's toast layer: toasts show above everything but the loading overlays.
+engine::GameObject* buildToastLayer();
+
 // Registers the packaged "CommonPopupWindow" template on the resources.
 void registerPopupPrefabs();
 

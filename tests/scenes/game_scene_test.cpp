@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -15,6 +16,9 @@
 #include "framework/CanvasScaleMatchModifier.h"
 #include "round/BoxBase.h"
 #include "round/GameController.h"
+#include "round/chart/MusicController.h"
+#include "round/chart/MusicPlayer.h"
+#include "engine/ui/Text.h"
 #include "round/hud/ImageAnimate.h"
 #include "round/stage/Character.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -227,6 +231,57 @@ TEST_F(GameScene, DownloadedChartWithoutANoteCountOrRowsStillPlaysBoxes) {
         engine::destroy(bot->gameObject());
         step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A downloaded track longer than the decoder takes: the log names its length with decimals, the
+// packaged track plays under the round, and a toast tells the player why.
+TEST_F(GameScene, DownloadedTrackTooLongPlaysThePackagedOneAndSaysSo) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    const std::string id = "co-ut_mua-bong-may";
+    const std::string folder = engine::App::get().service<engine::Paths>()->dataDir() + "/MusicData";
+    std::filesystem::create_directories(folder);
+    {
+        // 600.5 s of 4 kHz mono silence: small on disk, just over the limit.
+        const uint32_t rate = 4000, payload = 2 * (rate * 600 + rate / 2);
+        std::ofstream out(folder + "/" + id + "_Inst.mp3", std::ios::binary);
+        auto le = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+        };
+        out << "RIFF";
+        le(36 + payload, 4);
+        out << "WAVEfmt ";
+        le(16, 4);
+        le(1, 2);
+        le(1, 2);
+        le(rate, 4);
+        le(rate * 2, 4);
+        le(2, 2);
+        le(16, 2);
+        out << "data";
+        le(payload, 4);
+        out << std::string(payload, '\0');
+    }
+    engine::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(prepareSongRound(id, DifficultMode::normal, error)) << error;
+    app().scenes().load("Game");
+    bool told = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (auto* t : engine::findObjectsOfType<engine::ui::Text>())
+                told = told || t->text == MusicPlayer::kDownloadFallbackToast;
+            return GameController::THIS && GameController::THIS->isPlaying();
+        },
+        30));
+    GameController* gc = GameController::THIS.get();
+    EXPECT_TRUE(log.contains("600.5 s, longer than the limit of 600 s"));
+    EXPECT_TRUE(log.contains("playing the packaged one"));
+    EXPECT_TRUE(told) << "a toast says the downloaded song did not play";
+    EXPECT_GT(gc->musicController->musicPlayer->GetLength(), 30.f) << "the packaged track plays";
 }
 
 }  // namespace

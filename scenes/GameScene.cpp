@@ -172,6 +172,8 @@ void wrapStageWithDialogue(const std::string& id) {
 
 void buildGame() {
     using engine::GameObject;
+    // The round may be the first scene (--scene Game): the run state comes first.
+    ensureRunState();
     engine::Resources& res = engine::Resources::current();
     registerGameTemplates(res);
     const RoundArt& art = RoundArt::current();

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/LoadingScreen.h"
 #include "menus/HomeController.h"
+#include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "framework/CanvasScaleMatchModifier.h"
 
@@ -73,6 +74,8 @@ ui::Text* label(GameObject* parent, const std::string& name, const std::string& 
 }
 
 void buildMain() {
+    // Opened first (--scene Main), the title still leads into a round with its run state.
+    ensureRunState();
     GameObject* root = canvasRoot("HomeCanvas");
     auto* home = root->addComponent<HomeController>();
     Ref<HomeController> target = home;

@@ -10,6 +10,7 @@
 #include "round/chart/LevelData.h"
 #include "round/stage/MapData.h"
 #include "round/stage/StageLoader.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int tempoOf(const std::string& id) {
 
 void registerStageScene(engine::App& app) {
     app.scenes().registerScene("Stage", [] {
+        ensureRunState();
         const char* env = std::getenv("BALLAD_STAGE");
         std::string id = env && *env ? env : "tutorial";
         const std::string path = std::string(StageLoader::kFolder) + "/" + id;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "ads/BannerArea.h"
@@ -241,4 +242,14 @@ TEST_F(PromoTest, ThePanelCyclesLocalPicturesAndLoadsARemoteOne) {
 
     module->cacheAds(remote);
     EXPECT_EQ(AdsModule::getListAds(), remote);
+
+    // The stored count wraps at the top of int instead of overflowing.
+    struct Case { int stored, next; size_t picture; };
+    const Case cases[] = {{INT_MAX - 1, INT_MAX, 1}, {INT_MAX, 0, 0}, {-5, -4, 2}};
+    for (const Case& c : cases) {
+        Prefs::current().setInt("AdModule_indexLocalAds", c.stored);
+        module->show();
+        EXPECT_EQ(Prefs::current().getInt("AdModule_indexLocalAds", 0), c.next) << c.stored;
+        EXPECT_EQ(module->imgAds->sprite, pics[c.picture]) << c.stored;
+    }
 }

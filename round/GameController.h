@@ -116,14 +116,14 @@ public:
     void onSongEnd();
     void FocusCharacter(Character* c);
     // The text and the flag come from a menu path that passes them; they are not used.
-    void initGame(const Song& song, const std::string& unusedText = "", bool unusedFlag = false);
+    void initGame(const Song& song, const std::string& unusedText = "", bool unusedFlag = false) override;
     void replay();
     bool isPlaying() const { return gameState == GameState::PLAYING; }
     bool isPreparing() const { return gameState == GameState::PREPARING; }
     void updateScore(int s);
     void OnApplicationPause(bool paused);
     // Kept for the menu path that calls it; there is no saved round to load.
-    void loadOldGame() {}
+    void loadOldGame() override {}
 
     // Revival from the replay screen: a rewarded advertisement; success keeps the score in the
     // run and replays the song, anything else ends the round. Acts once per round.

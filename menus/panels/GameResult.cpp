@@ -6,6 +6,7 @@
 #include "engine/tween/TweenHelpers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/AlphaLoading.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
@@ -64,7 +65,14 @@ void GameResult::scheduleUnlockCheck() {
     // The menu may be gone by the time the second is up; the game state's handle says so.
     GameStatic* gs = GameStatic::ins.get();
     PortRef<MenuPort> menu = gs ? gs->mainUI : PortRef<MenuPort>();
-    startRoutine(DelayedAction::WaitAndRun(static_cast<float>(kUnlockCheckDelay), [menu] {
+    Ref<GameResult> self = this;
+    startRoutine(DelayedAction::WaitAndRun(static_cast<float>(kUnlockCheckDelay), [self, menu] {
+        // A newly unlocked song is presented once the player has closed the result, never
+        // stacked over it.
+        if (GameResult* r = self.get(); r && r->isShowGameResult()) {
+            r->unlockCheckDue_ = true;
+            return;
+        }
         if (MenuPort* ui = menu.get()) ui->checkAndShowUnlockSong();
     }));
 }
@@ -72,6 +80,10 @@ void GameResult::scheduleUnlockCheck() {
 void GameResult::hideGameResult() {
     cancelStars();
     setActive(resultScreen, false);
+    if (!unlockCheckDue_) return;
+    unlockCheckDue_ = false;
+    GameStatic* gs = GameStatic::ins.get();
+    if (MenuPort* ui = gs ? gs->mainUI.get() : nullptr) ui->checkAndShowUnlockSong();
 }
 
 bool GameResult::isShowGameResult() const {
@@ -180,8 +192,10 @@ void GameResult::showAdsRewardToRevival() {
             if (!r) return;
             GameStatic* gs = GameStatic::ins.get();
             if (RoundPort* round = gs ? gs->gameController.get() : nullptr) return round->ReloadScene();
-            // This menu plays no round of its own: the revival ends on the result.
+            // This menu plays no round of its own: the revival ends on the result. A paid video
+            // leaves its loading overlay for the scene load that would follow; none follows here.
             Log::warning("GameResult: no round to revive in this scene; showing the result");
+            if (AlphaLoading* overlay = AlphaLoading::existing()) overlay->EndLoading();
             r->hideRevivalDialog();
             r->showGameResult();
         },

@@ -43,6 +43,10 @@ struct Image {
 // (canvas size in pixels) chunks, which stand before the pixel data, so the header alone gives it.
 std::optional<Image> decodePng(std::string_view bytes, const char* what = nullptr);
 std::optional<Image> loadPng(const std::string& path);
+// JPEG through libjpeg, with the same pixel bound as PNG (no placement: JPEG has no trimming).
+std::optional<Image> decodeJpeg(std::string_view bytes, const char* what = nullptr);
+// A PNG or a JPEG, told apart by its signature; none (logged) for anything else.
+std::optional<Image> decodePicture(std::string_view bytes, const char* what = nullptr);
 // The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
 // not a picture or is too large.
 std::optional<Image> loadPngHeader(const std::string& path);

@@ -245,7 +245,12 @@ void GameController::onDestroy() {
     if (background) engine::doKill(engine::TweenId(background));
     if (HealthBar* hb = healthBar.get()) hb->onDie.unsubscribe(dieToken_);
     if (MusicController* music = musicController.get()) music->Dispose();
-    if (THIS.get() == this) THIS = nullptr;
+    if (THIS.get() == this) {
+        THIS = nullptr;
+        // Off the round the lane keys are letters again: a "d" typed into the song list's
+        // search box must not press a finger where a lane stood (and take the focus away).
+        engine::Input::current().clearLanes();
+    }
 }
 
 void GameController::registerLaneKeys() {

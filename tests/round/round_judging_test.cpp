@@ -1,5 +1,10 @@
 #include "tests/round/round_rig.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "round/hud/IRoundHud.h"
 #include "round/hud/TextScoreBonusEffect.h"
 
 using namespace round_test;
@@ -170,6 +175,36 @@ TEST_F(RoundJudging, AccuracyIsTheShareOfJudgedPlayerBoxesHit) {
         gc->hitCount = c.hits;
         gc->missCount = c.misses;
         EXPECT_EQ(gc->GetAccuracyText(), c.text) << c.passed << " " << c.hits << " " << c.misses;
+    }
+}
+
+// The score line is redrawn at each moment its numbers can move: a hit, a miss, and a box
+// leaving the screen.
+TEST_F(RoundJudging, TheScoreLineIsRedrawnWhenABoxIsHitMissedOrPasses) {
+    struct CountingHud : IRoundHud {
+        int redraws = 0;
+        void StartGameCount() override {}
+        void UpdateScoreInfo() override { ++redraws; }
+        void ShowReplayScreen() override {}
+        void HideReplayScreen() override {}
+        void ShowPauseScreen(bool) override {}
+        void PlayEffectByState(HitRating, const std::string&) override {}
+    };
+    auto hud = std::make_shared<CountingHud>();
+    gc->gameUI = PortRef<IRoundHud>(std::shared_ptr<IRoundHud>(hud));
+    struct Case { const char* what; std::function<void(BoxBase&)> act; int redraws; };
+    const Case cases[] = {
+        {"a box passes", [](BoxBase& b) { b.endMoving(); }, 1},
+        {"a short box is hit (judged, then scored)", [](BoxBase& b) { b.touchedBox(0); }, 2},
+        {"a long box is hit: judged now, scored at its end", [](BoxBase& b) { b.touchedBox(0); }, 1},
+        {"a miss", [this](BoxBase&) { gc->MissNote(1); }, 1},
+    };
+    for (const Case& c : cases) {
+        BoxBase* b = boxAt(0, std::string(c.what).find("long") != std::string::npos ? 6.f : 1.6f);
+        hud->redraws = 0;
+        c.act(*b);
+        EXPECT_EQ(hud->redraws, c.redraws) << c.what;
+        if (b->inUse()) b->endMoving();
     }
 }
 

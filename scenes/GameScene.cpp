@@ -170,6 +170,8 @@ void wrapStageWithDialogue(const std::string& id) {
     });
 }
 
+constexpr float kRoundToastY = 100;
+
 void buildGame() {
     using engine::GameObject;
     // The round may be the first scene (--scene Game): the run state comes first.
@@ -203,8 +205,9 @@ void buildGame() {
     const RoundHudArt hudArt = art.hudArt();
     buildRoundHud(&hud, &hudArt);
     HealthBar* health = buildHealthBar(hud.root);
-    // The round tells the player of a downloaded song it cannot play.
-    menukit::buildToastLayer();
+    // The round tells the player of a downloaded song it cannot play, between the stage and
+    // the lanes, clear of the count-down.
+    menukit::buildToastLayer(kRoundToastY);
 
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();

@@ -110,15 +110,15 @@ MenuScene buildMenuScene(const std::string& canvasName) {
     addMessagePopupTemplates(*s.popups);
     s.controller->popupWindowManager = s.popups;
 
-    buildToastLayer();
+    buildToastLayer(kToastY);
     return s;
 }
 
-GameObject* buildToastLayer() {
+GameObject* buildToastLayer(float y) {
     GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
     toasts->addComponent<ui::CanvasScaler>();
     toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
-    child(toasts, "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
+    child(toasts, "ToastHolder", {0, 0}, {0, y})->addComponent<ToastHolder>();
     return toasts;
 }
 

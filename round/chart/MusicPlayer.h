@@ -35,8 +35,8 @@ public:
     ClipLoader clipLoader;
 
     // Told to the player (a toast) when a downloaded track will not play, once a song.
-    static constexpr const char* kDownloadFallbackToast = "Không phát được bài hát đã tải, phát bản có sẵn";
-    static constexpr const char* kDownloadUnplayableToast = "Không phát được bài hát đã tải";
+    static constexpr const char* kDownloadFallbackToast = "Bài tải về bị lỗi, phát bản có sẵn";
+    static constexpr const char* kDownloadUnplayableToast = "Bài tải về bị lỗi, không phát được";
 
     void LoadSongAudio(const Song& song);
     void Play();

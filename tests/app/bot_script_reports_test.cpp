@@ -6,25 +6,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameRunner.h"
 #include "tests/support/TestApp.h"
 
 namespace {
 
+using testing_support::countOf;
+
 std::string runLog(const std::vector<std::string>& args, const std::string& data) {
     std::ostringstream out, err;
     EXPECT_EQ(runGame(args, out, err), 0) << err.str();
-    std::ifstream in(data + "/logs/ballad.log");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+    return testing_support::readFile(data + "/logs/ballad.log");
 }
 
 TEST(BotAndScript, APausedRoundReportsOnceEachAndTheNextSongFollowsTheInterstitial) {
@@ -35,11 +29,11 @@ TEST(BotAndScript, APausedRoundReportsOnceEachAndTheNextSongFollowsTheInterstiti
     const std::string log = runLog({"--headless", "--data-dir", data, "--song", "tutorial", "--autoplay", "--script",
                                     script, "--ads", "fill", "--seconds", "150"},
                                    data);
-    EXPECT_EQ(count(log, "autoplay: song=tutorial "), 1) << "one bot report for the paused round";
-    EXPECT_EQ(count(log, "script: song=tutorial "), 1) << "one script report for the paused round";
+    EXPECT_EQ(countOf(log, "autoplay: song=tutorial "), 1) << "one bot report for the paused round";
+    EXPECT_EQ(countOf(log, "script: song=tutorial "), 1) << "one script report for the paused round";
     EXPECT_NE(log.find("script: song=tutorial score="), std::string::npos);
-    EXPECT_GE(count(log, "autoplay: close the advertisement"), 1) << "the interstitial after the round is closed";
-    EXPECT_EQ(count(log, "scene: Game"), 2) << "and the next song is played";
+    EXPECT_GE(countOf(log, "autoplay: close the advertisement"), 1) << "the interstitial after the round is closed";
+    EXPECT_EQ(countOf(log, "scene: Game"), 2) << "and the next song is played";
 }
 
 TEST(BotAndScript, HelpListsEveryScriptLine) {

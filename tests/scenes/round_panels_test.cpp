@@ -61,6 +61,14 @@ protected:
         ASSERT_TRUE(runUntil([&] { return ui->gReplayScreen->activeSelf(); }, 30));
     }
 
+    // The window gaining or losing focus, as the window backend reports it.
+    void windowFocus(engine::EventTranslator& window, bool gained) {
+        engine::RawEvent e;
+        e.type = gained ? engine::RawEvent::Type::FocusGained : engine::RawEvent::Type::FocusLost;
+        window.handle(e);
+        step();
+    }
+
     bool shown(const char* name) {
         engine::Vector2 at;
         return ScriptedInput::findTapTarget(name, at) != nullptr;
@@ -163,12 +171,7 @@ TEST_F(RoundPanels, FocusLossPausesThePlayingRoundAndItsReturnResumes) {
     GameController* gc = play();
     ASSERT_NE(gc, nullptr);
     engine::EventTranslator window(input().input(), {});
-    auto focus = [&](bool gained) {
-        engine::RawEvent e;
-        e.type = gained ? engine::RawEvent::Type::FocusGained : engine::RawEvent::Type::FocusLost;
-        window.handle(e);
-        step();
-    };
+    auto focus = [&](bool gained) { windowFocus(window, gained); };
 
     focus(false);
     EXPECT_TRUE(app().applicationPaused());
@@ -232,12 +235,7 @@ TEST_F(RoundPanels, FocusReturnKeepsThePlayersOwnPause) {
     GameController* gc = play();
     ASSERT_NE(gc, nullptr);
     engine::EventTranslator window(input().input(), {});
-    auto focus = [&](bool gained) {
-        engine::RawEvent e;
-        e.type = gained ? engine::RawEvent::Type::FocusGained : engine::RawEvent::Type::FocusLost;
-        window.handle(e);
-        step();
-    };
+    auto focus = [&](bool gained) { windowFocus(window, gained); };
 
     tap(N::kPause);
     ASSERT_EQ(gc->gameState, GameState::PAUSE);

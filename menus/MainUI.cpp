@@ -220,10 +220,11 @@ void MainUI::hideMainMenu() {
 }
 
 void MainUI::loadOldGame() {
+    // Without a round in this scene there is nothing to go back to: the menu and its music stay.
+    if (!hasRound("loadOldGame")) return;
     if (GameSounds* sounds = GameSounds::ins.get()) sounds->playGameMusic();
     hideMainMenu();
     GameStatic* gs = GameStatic::ins.get();
-    if (!hasRound("loadOldGame")) return;
     gs->gameController->loadOldGame();
     gs->currentScreen = GameScreen::GAME_SCREEN;
     gs->isFirstTime = false;

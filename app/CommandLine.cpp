@@ -156,12 +156,10 @@ std::string CommandLine::usage() {
            "                        the tutorial on a first launch, else the road of --road\n"
            "  --road free|story     the bot's road from the mode screen (default free): free play\n"
            "                        and the song list, or the highest unlocked story week\n"
-           "  --script FILE         replay timed input, one event a line:\n"
-           "                          <seconds> down|move|up <finger> <x> <y>\n"
-           "                          <seconds> key <name>     a key press\n"
-           "                          <seconds> tap <name>     a tap on the button of that name\n"
-           "                          <seconds> music          wait for a round's music; later times\n"
-           "                                                   count on the song's own clock\n"
-           "                          <seconds> type <text>    text typed into the focused text box\n"
+           "  --script FILE         replay timed input, lines '<seconds> down|move|up <finger> <x> <y>'\n"
+           "                        '<seconds> tap <name>' (a tap on the button of that name),\n"
+           "                        '<seconds> music' (later times count on the round's song),\n"
+           "                        '<seconds> type <text>' (typed into the focused text box)\n"
+           "                        or '<seconds> key <name>'\n"
            "  --help                this text\n";
 }

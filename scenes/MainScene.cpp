@@ -74,8 +74,6 @@ ui::Text* label(GameObject* parent, const std::string& name, const std::string& 
 }
 
 void buildMain() {
-    // Opened first (--scene Main), the title still leads into a round with its run state.
-    ensureRunState();
     GameObject* root = canvasRoot("HomeCanvas");
     auto* home = root->addComponent<HomeController>();
     Ref<HomeController> target = home;
@@ -110,7 +108,13 @@ void buildMain() {
 
 }  // namespace
 
-void registerMainScene(App& app) { app.scenes().registerScene("Main", buildMain); }
+void registerMainScene(App& app) {
+    // Opened first (--scene Main), the title still leads into a round with its run state.
+    app.scenes().registerScene("Main", [] {
+        ensureRunState();
+        buildMain();
+    });
+}
 
 void buildBootScene() {
     GameObject* root = canvasRoot("BootCanvas");

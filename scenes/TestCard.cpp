@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "scenes/Scenes.h"
 #include "state/ImagePackLoader.h"
 #include "state/StringUtils.h"
 
@@ -28,7 +27,6 @@ engine::GameObject* child(engine::GameObject* parent, const char* name, engine::
 
 void registerTestCard(engine::App& app) {
     app.scenes().registerScene("TestCard", [] {
-        ensureRunState();
         using engine::Color;
         auto* root = engine::GameObject::createWith<engine::RectTransform>("TestCardCanvas");
         root->addComponent<engine::ui::Canvas>();

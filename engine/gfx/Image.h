@@ -38,6 +38,9 @@ struct Image {
     void setPixel(int x, int y, Color c);
 };
 
+// Larger pictures are refused rather than allocated: a forged header must not eat the memory.
+constexpr uint64_t kMaxPicturePixels = uint64_t(8192) * 8192;
+
 // PNG through libpng. None (and a log line naming `what`) when the bytes are not a picture.
 // A trimmed picture's place on its canvas is read from its `oFFs` (offset in pixels) and `vpAg`
 // (canvas size in pixels) chunks, which stand before the pixel data, so the header alone gives it.

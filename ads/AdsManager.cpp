@@ -66,16 +66,16 @@ void AdsManager::Init() {
     if (!listening_) {
         Ref<AdsManager> self = this;
         videoTokens_[0] = v.onReady.subscribe([self](const std::string& id) {
-            if (auto* m = self.get()) m->OnUnityAdsReady(id);
+            if (auto* m = self.get()) m->OnVideoAdReady(id);
         });
         videoTokens_[1] = v.onError.subscribe([self](const std::string& msg) {
-            if (auto* m = self.get()) m->OnUnityAdsDidError(msg);
+            if (auto* m = self.get()) m->OnVideoAdError(msg);
         });
         videoTokens_[2] = v.onStart.subscribe([self](const std::string& id) {
-            if (auto* m = self.get()) m->OnUnityAdsDidStart(id);
+            if (auto* m = self.get()) m->OnVideoAdStart(id);
         });
         videoTokens_[3] = v.onFinish.subscribe([self](const std::string& id, VideoAdNetwork::ShowResult r) {
-            if (auto* m = self.get()) m->OnUnityAdsDidFinish(id, r);
+            if (auto* m = self.get()) m->OnVideoAdFinish(id, r);
         });
         listening_ = true;
     }
@@ -378,11 +378,11 @@ void AdsManager::RewardError() {
 
 // Video-network listener.
 
-void AdsManager::OnUnityAdsReady(const std::string&) {}
-void AdsManager::OnUnityAdsDidError(const std::string&) {}
-void AdsManager::OnUnityAdsDidStart(const std::string&) {}
+void AdsManager::OnVideoAdReady(const std::string&) {}
+void AdsManager::OnVideoAdError(const std::string&) {}
+void AdsManager::OnVideoAdStart(const std::string&) {}
 
-void AdsManager::OnUnityAdsDidFinish(const std::string& placementId, VideoAdNetwork::ShowResult result) {
+void AdsManager::OnVideoAdFinish(const std::string& placementId, VideoAdNetwork::ShowResult result) {
     if (placementId == video().settings().rewardedPlacementId) {
         if (showing_ != Showing::Rewarded || primaryRewardShowing_) {
             Log::info("AdsManager: a rewarded finish with no request of ours; ignored");

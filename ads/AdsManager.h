@@ -56,10 +56,10 @@ public:
     bool isShowingFullScreen() const { return showing_ != Showing::None; }
 
     // Video-network listener.
-    void OnUnityAdsReady(const std::string& placementId);
-    void OnUnityAdsDidError(const std::string& message);
-    void OnUnityAdsDidStart(const std::string& placementId);
-    void OnUnityAdsDidFinish(const std::string& placementId, engine::VideoAdNetwork::ShowResult result);
+    void OnVideoAdReady(const std::string& placementId);
+    void OnVideoAdError(const std::string& message);
+    void OnVideoAdStart(const std::string& placementId);
+    void OnVideoAdFinish(const std::string& placementId, engine::VideoAdNetwork::ShowResult result);
 
 protected:
     void awake() override;

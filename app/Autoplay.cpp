@@ -179,6 +179,7 @@ void Autoplay::update() {
         perfect_ = 0;
     }
     if (playMenus) playMenusFrame();
+    else closeAdvertisementsFrame();
     if (!gc) return;
     if (gc->gameState == GameState::PLAYING) {
         if (reported_) {  // playing again after a revival
@@ -189,7 +190,9 @@ void Autoplay::update() {
         }
         wasPlaying_ = true;
         playRound(*gc);
-    } else if (wasPlaying_ && !reported_ && gc->gameState != GameState::PAUSE) {
+    } else if (wasPlaying_ && !reported_ &&
+               (gc->gameState == GameState::PRE_GAME_OVER || gc->gameState == GameState::GAME_OVER)) {
+        // Only the end of the round reports: a pause, and the count-in of its resume, do not.
         finishRound(*gc);
     }
 }
@@ -286,6 +289,14 @@ void Autoplay::playMenusFrame() {
     if (gc || loadingShown()) return;
     auto step = sceneSteps.find(engine::App::get().scenes().activeSceneName());
     if (step != sceneSteps.end() && step->second && step->second(*this)) menuTimer_ = 0;
+}
+
+void Autoplay::closeAdvertisementsFrame() {
+    // Playing rounds only, the bot still closes what comes between them, as a player would.
+    menuTimer_ += engine::Time::unscaledDeltaTime();
+    if (menuTimer_ < kMenuTapInterval) return;
+    if (engine::Input::current().fingerDown(kMenuFinger)) return;
+    closeAdvertisement();
 }
 
 bool Autoplay::closeAdvertisement() {

@@ -12,7 +12,8 @@ class GameController;
 
 // A bot that plays rounds through the input layer, as a player's fingers would: a touch goes
 // down on a player box's lane when the box reaches the tap line, stays down for a long box
-// until the box ends, and nothing is touched when no box is there. With `playMenus` it also
+// until the box ends, and nothing is touched when no box is there. Advertisements between
+// rounds it always closes as a player would (a rewarded one once it has paid). With `playMenus` it also
 // walks the menus by tapping their buttons where they sit on screen: the title, the story
 // dialogue, advertisements (closed as a player would, a rewarded one once it has paid), a lost
 // round's revival, and each menu scene through the step of its `road`. At the end of each round
@@ -81,6 +82,7 @@ private:
     void finishRound(GameController& gc);
     void playMenusFrame();
     bool closeAdvertisement();
+    void closeAdvertisementsFrame();
     bool retryLostRound();
     bool leaveRoundNotChosen();
     void touch(int finger, engine::TouchPhase phase, engine::Vector2 screen);

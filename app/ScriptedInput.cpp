@@ -173,7 +173,8 @@ void ScriptedInput::watchRound() {
             char& letter = judged_.try_emplace(b->boxID, '?').first->second;
             if (letter == '?' && b->isJudged) letter = hitRatingName(b->hitRating)[0];
         }
-    } else if (played_ && gc->gameState != GameState::PAUSE) {
+    } else if (played_ && (gc->gameState == GameState::PRE_GAME_OVER || gc->gameState == GameState::GAME_OVER)) {
+        // The round is over; a pause and the count-in after it are still the same round.
         score_ = gc->score;
         misses_ = gc->missCount;
         report();

@@ -37,11 +37,16 @@ void BM_ParseCatalogue(benchmark::State& state) {
     for (auto _ : state) {
         SongData data;
         data.loadFromJson(text);
+        // A reader that gave up would be measured as fast; count what it kept.
+        if (data.listSong.size() != static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("the catalogue did not load whole");
+            break;
+        }
         benchmark::DoNotOptimize(data.listSong.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ParseCatalogue)->Arg(23)->Arg(500);
+BENCHMARK(BM_ParseCatalogue)->Arg(23)->Arg(500)->Arg(10000);
 
 }  // namespace

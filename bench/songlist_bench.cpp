@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -17,6 +18,7 @@
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
+#include "engine/io/Json.h"
 #include "state/SongData.h"
 
 #include "bench/AllocationCount.h"
@@ -45,14 +47,20 @@ struct Run {
         engine::Log::setMinStderrLevel(engine::LogLevel::Error);
         catalogue = sharedCatalogue();  // held, so every scene of the run shares this one
         if (songs > static_cast<int>(catalogue->listSong.size())) {
+            // Through the catalogue's own reader, as a catalogue file of that size would load.
             const std::vector<Song> shipped = catalogue->listSong;
-            catalogue->listSong.clear();
+            engine::Json list = engine::Json::array();
             for (int i = 0; i < songs; ++i) {
-                Song s = shipped[static_cast<size_t>(i) % shipped.size()];
-                s.id += "-" + std::to_string(i);
-                s.songName += " " + std::to_string(i);
-                catalogue->listSong.push_back(s);
+                const Song& s = shipped[static_cast<size_t>(i) % shipped.size()];
+                list.push_back({{"songName", s.songName + " " + std::to_string(i)}, {"singer", s.singer},
+                                {"id", s.id + "-" + std::to_string(i)}, {"fileId", s.fileId},
+                                {"speedMultipleEasy", s.speedMultipleEasy}, {"speedMultiple", s.speedMultiple},
+                                {"speedMultipleHard", s.speedMultipleHard}, {"hasVocal", s.hasVocal},
+                                {"week", s.week}, {"unlock", s.unlock}});
             }
+            if (!catalogue->loadFromJson(engine::json::dump(engine::Json{{"listSong", list}}), "bench catalogue") ||
+                catalogue->listSong.size() != static_cast<size_t>(songs))
+                throw std::runtime_error("the bench catalogue did not load whole");
         }
     }
     ~Run() {

@@ -13,10 +13,12 @@
 #include "menus/SongUI.h"
 #include "menus/panels/GameResult.h"
 #include "menus/panels/UserUpdateController.h"
+#include "round/chart/LevelData.h"
 #include "round/hud/GameSounds.h"
 #include "round/hud/Tutorial.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
+#include "state/LevelController.h"
 #include "state/StringUtils.h"
 
 using namespace engine;
@@ -218,27 +220,49 @@ void MainUI::hideMainMenu() {
 }
 
 void MainUI::loadOldGame() {
+    // Without a round in this scene there is nothing to go back to: the menu and its music stay.
     if (!hasRound("loadOldGame")) return;
     if (GameSounds* sounds = GameSounds::ins.get()) sounds->playGameMusic();
     hideMainMenu();
+    GameStatic* gs = GameStatic::ins.get();
+    gs->gameController->loadOldGame();
+    gs->currentScreen = GameScreen::GAME_SCREEN;
+    gs->isFirstTime = false;
 }
 
 void MainUI::loadNewGame(const Song& song) { loadNewGame(song, "", false); }
 
-void MainUI::loadNewGame(const Song& song, const std::string&, bool) {
-    // Without a round in this scene the song starts as a row starts it: its own scene, after
-    // the gate.
-    if (!hasRound("loadNewGame")) {
-        if (SongUI* view = unlockSongUI.get()) {
-            view->updateInfo(song);
-            view->startSelectedSong();
-        } else {
-            Log::warning("MainUI: no song view to start \"" + song.id + "\" from");
-        }
-        return;
-    }
+void MainUI::loadNewGame(const Song& song, const std::string& text, bool flag) {
     if (GameSounds* sounds = GameSounds::ins.get()) sounds->playGameMusic();
+    GameStatic* gs = GameStatic::ins.get();
+    if (gs) gs->numberRevival = 0;
     hideMainMenu();
+    if (ui::Text* t = scoreText.get()) t->text = "0";
+    if (GameResult* result = gameResult.get()) result->hideGameResult();
+    // A round in this scene starts in place; this game's rounds have their own scene, so the song
+    // starts there, as a row starts it.
+    if (gs && gs->gameController) {
+        gs->gameController->initGame(song, text, flag);
+    } else if (SongUI* view = unlockSongUI.get()) {
+        view->updateInfo(song);
+        view->startSelectedSong();
+    } else {
+        Log::warning("MainUI: no song view to start \"" + song.id + "\" from");
+    }
+    if (gs) {
+        gs->currentScreen = GameScreen::GAME_SCREEN;
+        gs->isFirstTime = false;
+    }
+    // The bar names the chart as it loads (its own name, else the catalogue's).
+    DifficultMode mode = DifficultMode::normal;
+    if (LevelController* run = LevelController::ins.get()) mode = run->gameDifficultMode;
+    const LevelData chart(song.id, LevelData::chartName(song.GetLevelFileName(), mode));
+    if (ui::Text* t = nameSongBottom.get()) t->text = "Bài hát: " + (chart.songName.empty() ? song.songName : chart.songName);
+    if (ui::Text* t = highScoreBottom.get()) t->text = "Điểm cao: " + std::to_string(GameStatic::getHighScore(chart.id));
+    if (GameObject* bar = bottomInfo.get()) bar->setActive(true);
+    if (GameObject* ui = gameUIContainer.get()) ui->setActive(true);
+    if (gs) gs->setLastSongID(song.id);
+    Log::info("TryToLogLevelStart index " + std::to_string(ListSongController::GetSongIndex(song.id)));
 }
 
 void MainUI::showGameOver(const std::string& songName, int score, int stars, const std::string& songId, int speed) {
@@ -268,6 +292,8 @@ void MainUI::showGameOver(const std::string& songName, int score, int stars, con
             gs->countTotalNumberSongUnlock();
         }
     }
+    // The rows show the stars and unlocks just stored, not the ones from before the round.
+    if (ListSongController* list = listSongController.get()) list->reloadData();
     const int index = ListSongController::GetSongIndex(songId);
     Log::info(std::string(stars > 0 ? "TrackLevelComplete index " : "TrackLevelFail index ") + std::to_string(index));
 }

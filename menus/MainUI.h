@@ -21,7 +21,8 @@ class UserUpdateController;
 // the queue goes on. The end of a song opens the scene's results panel (the revival dialog
 // first while revivals are left). The operations of a one-scene layout (the round in the same
 // scene) are guarded: without a round controller, playing from the unlock screen starts the
-// song as a row does, and the rest logs and does what needs no round.
+// song as a row does (its own scene), names it on the bottom bar and keeps it as the last song;
+// the rest logs and does what needs no round. A result refreshes the song list at once.
 class MainUI : public engine::Component, public MenuPort {
 public:
     // Not used by this controller's code; kept for the scene.

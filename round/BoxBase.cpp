@@ -152,6 +152,7 @@ void BoxBase::judgeTouch() {
     GameController* c = controller.get();
     if (!c) return;
     hitRating = c->PlayBoxTouchedEffectText(*this);
+    c->countHit();
     if (hitRating == HitRating::PERFECT) c->addTouchEffect(transform()->position(), lane);
 }
 

@@ -193,6 +193,7 @@ void GameController::_Replay() {
     if (GameStatic* state = GameStatic::ins.get()) state->numberRevival = 0;
     perfectCombo = 0;
     missCount = 0;
+    hitCount = 0;
 }
 
 void GameController::replay() {
@@ -244,7 +245,12 @@ void GameController::onDestroy() {
     if (background) engine::doKill(engine::TweenId(background));
     if (HealthBar* hb = healthBar.get()) hb->onDie.unsubscribe(dieToken_);
     if (MusicController* music = musicController.get()) music->Dispose();
-    if (THIS.get() == this) THIS = nullptr;
+    if (THIS.get() == this) {
+        THIS = nullptr;
+        // Off the round the lane keys are letters again: a "d" typed into the song list's
+        // search box must not press a finger where a lane stood (and take the focus away).
+        engine::Input::current().clearLanes();
+    }
 }
 
 void GameController::registerLaneKeys() {
@@ -347,6 +353,7 @@ engine::Routine GameController::StartPlayingCor(float ms, bool isPause, uint64_t
 void GameController::PauseGame() {
     if (gameState != GameState::PLAYING && gameState != GameState::PREPARING) return;
     gameState = GameState::PAUSE;
+    pausedByFocus_ = false;
     ++countInGeneration_;
     if (MusicController* music = musicController.get()) music->PauseMusic();
 }
@@ -354,6 +361,7 @@ void GameController::PauseGame() {
 void GameController::ResumeGame() {
     if (gameState != GameState::PAUSE) return;
     gameState = GameState::PREPARING;
+    pausedByFocus_ = false;
     if (hasStarted)
         startRoutine(PrepareStartCor(timePlayed > 0, countInGeneration_));
     else
@@ -365,12 +373,24 @@ void GameController::OnApplicationPause(bool paused) {
     if (!state || state->currentScreen != GameScreen::GAME_SCREEN) return;
     // The pause screen comes and goes with it, so the player sees why the round stands still.
     if (paused && gameState == GameState::PLAYING) {
-        PauseGame();
-        if (IRoundHud* h = hud()) h->ShowPauseScreen(true);
-    } else if (!paused && gameState == GameState::PAUSE) {
-        if (IRoundHud* h = hud()) h->ShowPauseScreen(false);
-        ResumeGame();
+        PauseWithScreen();
+        pausedByFocus_ = true;
+    } else if (!paused && pausedByFocus_) {
+        // A pause the player made stays until the player resumes it.
+        ResumeWithScreen();
     }
+}
+
+void GameController::PauseWithScreen() {
+    PauseGame();
+    if (gameState == GameState::PAUSE)
+        if (IRoundHud* h = hud()) h->ShowPauseScreen(true);
+}
+
+void GameController::ResumeWithScreen() {
+    if (gameState != GameState::PAUSE) return;
+    if (IRoundHud* h = hud()) h->ShowPauseScreen(false);
+    ResumeGame();
 }
 
 void GameController::onApplicationPause(bool paused) { OnApplicationPause(paused); }
@@ -596,10 +616,11 @@ void GameController::OnRevivalSuccess() {
 void GameController::update() {
     const engine::Touches& frame = engine::Touches::current();
     if (frame.keyDown("p")) {
-        if (gameState == GameState::PLAYING)
-            PauseGame();
-        else if (gameState == GameState::PAUSE)
-            ResumeGame();
+        // The key is the pause button and the pause screen's resume button in one.
+        if (gameState == GameState::PAUSE)
+            ResumeWithScreen();
+        else
+            PauseWithScreen();
     }
     if (gameState != GameState::PLAYING) return;
     const float dt = engine::Time::deltaTime();
@@ -1138,8 +1159,21 @@ void GameController::updateScore(int s) {
 }
 
 int64_t GameController::GetAccuracyHundredths() const {
-    if (totalBoxPassed == 0) return 10000;
-    return (int64_t{totalBoxPassed} - missCount) * 10000 / totalBoxPassed;
+    // Judged player boxes, not passed ones: a miss is counted before its box leaves the screen,
+    // and opponent boxes are never the player's to miss.
+    const int64_t judged = int64_t{hitCount} + missCount;
+    if (judged == 0) return 10000;
+    return int64_t{hitCount} * 10000 / judged;
+}
+
+void GameController::countHit() {
+    ++hitCount;
+    if (IRoundHud* h = hud()) h->UpdateScoreInfo();
+}
+
+void GameController::countBoxPass() {
+    ++totalBoxPassed;
+    if (IRoundHud* h = hud()) h->UpdateScoreInfo();
 }
 
 float GameController::GetAccuracy() const { return static_cast<float>(GetAccuracyHundredths()) / 100.f; }

@@ -78,6 +78,8 @@ public:
     engine::Ref<MapData> mapData;
     bool canStart = true;
     int missCount = 0;
+    // Player boxes hit (judged at their first touch); with missCount, the boxes judged so far.
+    int hitCount = 0;
     bool isDataSwap = false;
     float focusTimer = 0, focusInterval = 2;
     engine::Ref<Character> focusedCharacter;
@@ -103,6 +105,9 @@ public:
     bool isPaused() const override { return gameState == GameState::PAUSE; }
     void PauseGame() override;
     void ResumeGame() override;
+    // Pause and resume with the pause screen, as its buttons do (the P key, the window focus).
+    void PauseWithScreen();
+    void ResumeWithScreen();
     void GoToHome() override;
     void gameOver() override;
     void PreGameOver();
@@ -111,14 +116,14 @@ public:
     void onSongEnd();
     void FocusCharacter(Character* c);
     // The text and the flag come from a menu path that passes them; they are not used.
-    void initGame(const Song& song, const std::string& unusedText = "", bool unusedFlag = false);
+    void initGame(const Song& song, const std::string& unusedText = "", bool unusedFlag = false) override;
     void replay();
     bool isPlaying() const { return gameState == GameState::PLAYING; }
     bool isPreparing() const { return gameState == GameState::PREPARING; }
     void updateScore(int s);
     void OnApplicationPause(bool paused);
     // Kept for the menu path that calls it; there is no saved round to load.
-    void loadOldGame() {}
+    void loadOldGame() override {}
 
     // Revival from the replay screen: a rewarded advertisement; success keeps the score in the
     // run and replays the song, anything else ends the round. Acts once per round.
@@ -143,12 +148,16 @@ public:
     // A floating "+n" that follows the box until it leaves (from the score-text pool).
     void playAddScoreText(BoxBase& box, int amount);
     float GetAccuracy() const override;
-    // Hundredths of a percent, truncated; 10000 when nothing passed.
+    // The share of judged player boxes that were hit, in hundredths of a percent, truncated
+    // (so never 100 after a miss, never below 0); 10000 before the first judgement.
     int64_t GetAccuracyHundredths() const;
+    // A player box was hit: the accuracy moves at once, not when the hold ends.
+    void countHit();
     // "90", "66.66", "-100".
     std::string GetAccuracyText() const;
     static std::string accuracyText(int64_t hundredths);
-    void countBoxPass() { ++totalBoxPassed; }
+    // A box left the screen: the score line is redrawn, its numbers now final for that box.
+    void countBoxPass();
     int difficultyValue() const;
 
     // Trigger tests, comparing a line's y with the box's world y.
@@ -235,6 +244,7 @@ private:
     Song song_;
     bool musicStarted_ = false;
     uint64_t countInGeneration_ = 0;  // bumped by a pause: older count-ins stop
+    bool pausedByFocus_ = false;      // the pause came from the window losing focus
     bool leaving_ = false;            // a scene change is under way
     bool finalOver_ = false;          // gameOver() ran
     bool revivalAsked_ = false;

@@ -25,6 +25,7 @@
 #include "round/stage/StageLoader.h"
 #include "round/stage/TimeMusicTrigger.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MenuKit.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -178,8 +179,12 @@ void wrapStageWithDialogue(const std::string& id) {
     });
 }
 
+constexpr float kRoundToastY = 100;
+
 void buildGame() {
     using engine::GameObject;
+    // The round may be the first scene (--scene Game): the run state comes first.
+    ensureRunState();
     engine::Resources& res = engine::Resources::current();
     registerGameTemplates(res);
     const RoundArt& art = RoundArt::current();
@@ -212,6 +217,9 @@ void buildGame() {
     const RoundHudArt hudArt = art.hudArt();
     buildRoundHud(&hud, &hudArt);
     HealthBar* health = buildHealthBar(hud.root);
+    // The round tells the player of a downloaded song it cannot play, between the stage and
+    // the lanes, clear of the count-down.
+    menukit::buildToastLayer(kRoundToastY);
 
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();

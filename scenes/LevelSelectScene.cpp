@@ -251,6 +251,16 @@ void buildUnlockScreen(GameObject* root, MainUI* mainUi, ListSongController* lis
     panel->addComponent<ShowAnimation>();
 }
 
+// The strip naming the song that is starting and its high score, shown while it loads.
+void buildBottomInfo(GameObject* root, MainUI* mainUi) {
+    GameObject* bar = uiChild(root, "BottomInfo", {1000, 170}, {0, -560});
+    image(bar, "notice", kPlum)->raycastTarget = false;
+    mainUi->nameSongBottom = label(bar, "SongName", "", 48, {940, 70}, {0, 32}, kCream);
+    mainUi->highScoreBottom = label(bar, "HighScore", "", 38, {940, 56}, {0, -40}, kGold);
+    mainUi->bottomInfo = bar;
+    bar->setActive(false);
+}
+
 void buildLevelSelect() {
     // Opened straight from the command line, the scene still has the run state.
     ensureRunState();
@@ -427,6 +437,7 @@ void buildLevelSelect() {
     // The store, results, rating prompt and nickname popup, under the unlock screen.
     buildLevelSelectPanels(root, mainUi);
     buildUnlockScreen(root, mainUi, list);
+    buildBottomInfo(root, mainUi);
     // The how-to-play pages, over the whole screen and hidden until "BtnTutorial" shows them.
     const RoundArt& roundArt = RoundArt::current();
     Tutorial* tutorial = buildTutorial(root, roundArt.tutorialPages, roundArt.tutorialCaptions);

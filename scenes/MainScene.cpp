@@ -114,7 +114,13 @@ void buildMain() {
 
 }  // namespace
 
-void registerMainScene(App& app) { app.scenes().registerScene("Main", buildMain); }
+void registerMainScene(App& app) {
+    // Opened first (--scene Main), the title still leads into a round with its run state.
+    app.scenes().registerScene("Main", [] {
+        ensureRunState();
+        buildMain();
+    });
+}
 
 void buildBootScene() {
     GameObject* root = canvasRoot("BootCanvas");

@@ -138,11 +138,16 @@ MenuScene buildMenuScene(const std::string& canvasName) {
     addMessagePopupTemplates(*s.popups);
     s.controller->popupWindowManager = s.popups;
 
+    buildToastLayer(kToastY);
+    return s;
+}
+
+GameObject* buildToastLayer(float y) {
     GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
     toasts->addComponent<ui::CanvasScaler>();
     toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
-    child(CanvasHelper::install(toasts), "ToastHolder", {0, 0}, {0, kToastY})->addComponent<ToastHolder>();
-    return s;
+    child(CanvasHelper::install(toasts), "ToastHolder", {0, 0}, {0, y})->addComponent<ToastHolder>();
+    return toasts;
 }
 
 void registerPopupPrefabs() { registerCommonPopupPrefab(Resources::current()); }

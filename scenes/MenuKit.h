@@ -43,6 +43,10 @@ struct MenuScene {
 // draw above everything the scene adds to `canvas`.
 MenuScene buildMenuScene(const std::string& canvasName);
 
+// The scene's toast layer: toasts show above everything but the loading overlays, their holder
+// `y` canvas units from its place in the menus' layout (up is positive).
+engine::GameObject* buildToastLayer(float y);
+
 // Registers the packaged "CommonPopupWindow" template on the resources.
 void registerPopupPrefabs();
 

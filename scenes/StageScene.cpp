@@ -11,6 +11,7 @@
 #include "round/debug/TestCharacterController.h"
 #include "round/stage/MapData.h"
 #include "round/stage/StageLoader.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int tempoOf(const std::string& id) {
 
 void registerStageScene(engine::App& app) {
     app.scenes().registerScene("Stage", [] {
+        ensureRunState();
         const char* env = std::getenv("BALLAD_STAGE");
         std::string id = env && *env ? env : "tutorial";
         const std::string path = std::string(StageLoader::kFolder) + "/" + id;

@@ -36,7 +36,7 @@ std::string failureText(const engine::HttpResponse& r) {
 std::optional<std::string> payloadFor(const std::string& type, const std::string& body) {
     if (type == "json") return body;
     if (type == "image") {
-        auto image = engine::decodePng(body, "downloaded picture");
+        auto image = engine::decodePicture(body, "downloaded picture");
         if (!image) return std::nullopt;
         auto png = engine::encodePng(*image);
         if (!png) engine::Log::error("could not encode the downloaded picture");
@@ -98,7 +98,7 @@ bool ImageDownloader::loadImage(std::shared_ptr<const engine::Image>& target, co
         engine::Log::info("no picture at " + *full);
         return false;
     }
-    auto image = engine::decodePng(*bytes, full->c_str());
+    auto image = engine::decodePicture(*bytes, full->c_str());
     if (!image || image->empty()) return false;
     target = std::make_shared<const engine::Image>(std::move(*image));
     return true;
@@ -197,7 +197,7 @@ engine::Routine ImageDownloader::LoadImgRoutine(std::string url, ImageCallback c
         engine::Log::error(failureText(r));
         co_return;
     }
-    auto image = engine::decodePng(r.body, "downloaded picture");
+    auto image = engine::decodePicture(r.body, "downloaded picture");
     if (!image || image->empty()) {
         engine::Log::error("the download from " + url + " is not a picture");
         co_return;

@@ -2,3 +2,5 @@
 
 RoundPort::~RoundPort() = default;
 void RoundPort::ReloadScene() {}
+void RoundPort::initGame(const Song&, const std::string&, bool) {}
+void RoundPort::loadOldGame() {}

@@ -12,7 +12,7 @@
 
 namespace {
 
-float readSpeed(const engine::Json& obj, const char* key, const std::string& id) {
+float readSpeed(const engine::JsonDoc& obj, const char* key, const std::string& id) {
     const double v = engine::json::getNumber(obj, key, 1.0);
     // Zero or negative speed would stall or reverse the notes.
     if (!std::isfinite(v) || v <= 0.0 || v > 100.0) {
@@ -22,7 +22,7 @@ float readSpeed(const engine::Json& obj, const char* key, const std::string& id)
     return static_cast<float>(v);
 }
 
-Song readSong(const engine::Json& obj) {
+Song readSong(const engine::JsonDoc& obj) {
     using namespace engine::json;
     Song s;
     s.songName = getString(obj, "songName");
@@ -79,12 +79,13 @@ Song* SongData::find(std::string_view id) {
 bool SongData::loadFromJson(std::string_view text, std::string_view what) {
     ClearSongs();
     const std::string name(what);
-    auto doc = engine::json::parse(text, name.c_str());
+    // Sorted and with a catalogue-sized cap: the ordered reader's 10,000 keys are about 700 songs.
+    auto doc = engine::json::parseDoc(text, name.c_str(), engine::json::kMaxCatalogueKeys);
     if (!doc) {
         engine::Log::error("Song catalogue " + name + " is not valid JSON; the catalogue is empty");
         return false;
     }
-    const engine::Json* list = doc->is_object() ? engine::json::get(*doc, "listSong") : nullptr;
+    const engine::JsonDoc* list = doc->is_object() ? engine::json::get(*doc, "listSong") : nullptr;
     if (!list || !list->is_array()) {
         engine::Log::error("Song catalogue " + name + " has no \"listSong\" array; the catalogue is empty");
         return false;
@@ -92,7 +93,7 @@ bool SongData::loadFromJson(std::string_view text, std::string_view what) {
     std::unordered_set<std::string> seen;
     int lastWeek = INT_MIN;
     for (size_t i = 0; i < list->size(); ++i) {
-        const engine::Json& entry = (*list)[i];
+        const engine::JsonDoc& entry = (*list)[i];
         if (!entry.is_object()) {
             engine::Log::warning("Song catalogue " + name + ": entry " + std::to_string(i) + " is not an object, skipped");
             continue;

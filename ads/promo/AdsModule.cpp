@@ -1,6 +1,7 @@
 #include "ads/promo/AdsModule.h"
 
 #include <cctype>
+#include <climits>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -36,7 +37,9 @@ void AdsModule::show() {
     if (listLocalAds.size() != listLocalUrl.size()) Log::error("ERROR LIST IMAGE AND URL COUNT. SHould be equal");
     if (container) container->setActive(true);
     auto& prefs = engine::Prefs::current();
-    indexLocalAds = prefs.getInt(kIndexKey, 0) + 1;
+    // The stored count may stand at the top of int (a long life, or an edited store): it wraps.
+    const int stored = prefs.getInt(kIndexKey, 0);
+    indexLocalAds = stored == INT_MAX ? 0 : stored + 1;
     prefs.setInt(kIndexKey, indexLocalAds);
     // The stored index may be anything; keep the picks in range.
     auto pick = [](int index, size_t n) { return static_cast<size_t>(((index % static_cast<int>(n)) + static_cast<int>(n)) % static_cast<int>(n)); };

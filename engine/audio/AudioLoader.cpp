@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -63,6 +64,17 @@ void trimSpare(Samples& out) {
 }
 
 std::string baseName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// Seconds with their decimals (at most three, trailing zeros dropped): a track of 600.4 s must
+// not read as "600 s, longer than the limit of 600 s".
+std::string secondsText(double s) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    std::string out(buf);
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
 
 int piecesFor(const SoundReader& info) {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -319,8 +331,9 @@ std::string AudioLoader::checkHeader(int rate, int channels, int64_t frames, con
     // In doubles: a forged count times the mixer's rate overflows 64 bits.
     if (frames > 0 && (static_cast<double>(frames) / rate > limits.maxSeconds ||
                        static_cast<double>(frames) * Mixer::kSampleRate / rate > limits.maxSeconds * Mixer::kSampleRate))
-        return "the header claims " + std::to_string(static_cast<long long>(static_cast<double>(frames) / rate)) +
-               " s, longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s";
+        // Rounded up, so a claim over the limit never prints as the limit itself.
+        return "the header claims " + secondsText(std::ceil(static_cast<double>(frames) * 1000.0 / rate) / 1000.0) +
+               " s, longer than the limit of " + secondsText(limits.maxSeconds) + " s";
     return {};
 }
 
@@ -360,7 +373,7 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
 
     const int64_t maxFrames = static_cast<int64_t>(limits.maxSeconds * Mixer::kSampleRate);
     const bool resample = info.samplerate != Mixer::kSampleRate;
-    const std::string tooLong = "longer than the limit of " + std::to_string(static_cast<int>(limits.maxSeconds)) + " s";
+    const std::string tooLong = "longer than the limit of " + secondsText(limits.maxSeconds) + " s";
     Samples out;
 
     if (!resample) {

@@ -17,8 +17,7 @@ namespace engine {
 
 namespace {
 
-// Larger pictures are refused rather than allocated: a forged header must not eat the memory.
-constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
+constexpr uint64_t kMaxPixels = kMaxPicturePixels;
 constexpr size_t kMaxPngBytes = 64u << 20;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); }

@@ -38,11 +38,18 @@ struct Image {
     void setPixel(int x, int y, Color c);
 };
 
+// Larger pictures are refused rather than allocated: a forged header must not eat the memory.
+constexpr uint64_t kMaxPicturePixels = uint64_t(8192) * 8192;
+
 // PNG through libpng. None (and a log line naming `what`) when the bytes are not a picture.
 // A trimmed picture's place on its canvas is read from its `oFFs` (offset in pixels) and `vpAg`
 // (canvas size in pixels) chunks, which stand before the pixel data, so the header alone gives it.
 std::optional<Image> decodePng(std::string_view bytes, const char* what = nullptr);
 std::optional<Image> loadPng(const std::string& path);
+// JPEG through libjpeg, with the same pixel bound as PNG (no placement: JPEG has no trimming).
+std::optional<Image> decodeJpeg(std::string_view bytes, const char* what = nullptr);
+// A PNG or a JPEG, told apart by its signature; none (logged) for anything else.
+std::optional<Image> decodePicture(std::string_view bytes, const char* what = nullptr);
 // The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
 // not a picture or is too large.
 std::optional<Image> loadPngHeader(const std::string& path);

@@ -75,8 +75,8 @@ std::optional<Json> parse(std::string_view text, const char* what) {
     return parseWith<Json>(text, what, kMaxOrderedKeys);
 }
 
-std::optional<JsonDoc> parseDoc(std::string_view text, const char* what) {
-    return parseWith<JsonDoc>(text, what, kMaxKeys);
+std::optional<JsonDoc> parseDoc(std::string_view text, const char* what, size_t maxKeys) {
+    return parseWith<JsonDoc>(text, what, maxKeys);
 }
 
 std::string dump(const Json& value) { return dumpWith(value, -1); }

@@ -19,10 +19,13 @@ namespace json {
 constexpr size_t kMaxKeys = 100000;
 // The ordered type pays n² for an object of n keys, so it takes fewer.
 constexpr size_t kMaxOrderedKeys = 10000;
+// A song catalogue (packaged, or the backend's song list) has a dozen or so keys per song and
+// may hold tens of thousands of songs: read as a JsonDoc with this cap.
+constexpr size_t kMaxCatalogueKeys = 1000000;
 
 // Parsed value, or none (and, when `what` is given, a warning naming it and the cause).
 std::optional<Json> parse(std::string_view text, const char* what = nullptr);
-std::optional<JsonDoc> parseDoc(std::string_view text, const char* what = nullptr);
+std::optional<JsonDoc> parseDoc(std::string_view text, const char* what = nullptr, size_t maxKeys = kMaxKeys);
 // Compact text; invalid UTF-8 in strings is replaced, never thrown.
 std::string dump(const Json& value);
 std::string dump(const JsonDoc& value);

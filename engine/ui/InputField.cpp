@@ -1,12 +1,16 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputFrame.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -69,6 +73,7 @@ void InputField::assign(const std::string& value, bool notify) {
     for (char32_t cp : cps) clean += unicode::encode(cp);
     bool changed = clean != text_;
     text_ = std::move(clean);
+    caretTime_ = 0.f;  // solid while typing
     show();
     if (changed && notify) onValueChanged.raise(text_);
 }
@@ -76,19 +81,61 @@ void InputField::assign(const std::string& value, bool notify) {
 void InputField::show() {
     if (Text* t = textComponent.get()) t->text = text_;
     if (Graphic* p = placeholder.get()) p->setEnabled(text_.empty());
+    placeCaret();
 }
 
-void InputField::start() { show(); }
+void InputField::start() {
+    makeCaret();
+    show();
+}
+
+// ---- caret ------------------------------------------------------------------------------
+
+void InputField::makeCaret() {
+    Text* t = textComponent.get();
+    if (!t || caret_) return;
+    GameObject* go = GameObject::createWith<RectTransform>("Caret");
+    go->transform()->setParent(t->transform(), false);
+    auto* rect = static_cast<RectTransform*>(go->transform());
+    rect->setAnchors({0.f, 0.5f}, {0.f, 0.5f});
+    rect->setPivot({0.f, 0.5f});
+    rect->setSizeDelta({kCaretWidth, t->fontSize * 1.1f});
+    auto* bar = go->addComponent<Image>();
+    bar->color = t->color;
+    bar->raycastTarget = false;
+    caret_ = bar;
+    go->setActive(focused_);
+}
+
+void InputField::placeCaret() {
+    Text* t = textComponent.get();
+    Graphic* c = caret_.get();
+    if (!t || !c) return;
+    // After the last letter, never past the box.
+    auto* box = static_cast<RectTransform*>(t->transform());
+    const float x = std::min(t->preferredWidth(), std::max(0.f, box->rect().width - kCaretWidth));
+    static_cast<RectTransform*>(c->transform())->setAnchoredPosition({x + 2.f, 0.f});
+}
+
+void InputField::showCaret(bool on) {
+    if (Graphic* c = caret_.get())
+        if (c->gameObject()->activeSelf() != on) c->gameObject()->setActive(on);
+}
+
+// ---- focus ------------------------------------------------------------------------------
 
 void InputField::activateInputField() {
     if (!isInteractable()) return;
     focused_ = true;
+    caretTime_ = 0.f;
+    showCaret(true);
     if (EventSystem* es = EventSystem::current()) es->setSelectedGameObject(gameObject());
 }
 
 void InputField::deactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    showCaret(false);
     if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
         es->setSelectedGameObject(nullptr);
     onEndEdit.raise(text_);
@@ -130,6 +177,8 @@ void InputField::update() {
         deactivateInputField();
         return;
     }
+    caretTime_ = std::fmod(caretTime_ + Time::unscaledDeltaTime(), 2.f * kCaretBlinkSeconds);
+    showCaret(caretTime_ < kCaretBlinkSeconds);
     const Touches* frame = inputFrame();
     if (!frame) return;
     typeText(frameTextInput(*frame));

@@ -6,8 +6,8 @@
 #include "engine/tween/TweenHelpers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/ProgressBar.h"
 #include "framework/AlphaLoading.h"
+#include "framework/ProgressBar.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
@@ -66,7 +66,14 @@ void GameResult::scheduleUnlockCheck() {
     // The menu may be gone by the time the second is up; the game state's handle says so.
     GameStatic* gs = GameStatic::ins.get();
     PortRef<MenuPort> menu = gs ? gs->mainUI : PortRef<MenuPort>();
-    startRoutine(DelayedAction::WaitAndRun(static_cast<float>(kUnlockCheckDelay), [menu] {
+    Ref<GameResult> self = this;
+    startRoutine(DelayedAction::WaitAndRun(static_cast<float>(kUnlockCheckDelay), [self, menu] {
+        // A newly unlocked song is presented once the player has closed the result, never
+        // stacked over it.
+        if (GameResult* r = self.get(); r && r->isShowGameResult()) {
+            r->unlockCheckDue_ = true;
+            return;
+        }
         if (MenuPort* ui = menu.get()) ui->checkAndShowUnlockSong();
     }));
 }
@@ -74,6 +81,10 @@ void GameResult::scheduleUnlockCheck() {
 void GameResult::hideGameResult() {
     cancelStars();
     setActive(resultScreen, false);
+    if (!unlockCheckDue_) return;
+    unlockCheckDue_ = false;
+    GameStatic* gs = GameStatic::ins.get();
+    if (MenuPort* ui = gs ? gs->mainUI.get() : nullptr) ui->checkAndShowUnlockSong();
 }
 
 bool GameResult::isShowGameResult() const {

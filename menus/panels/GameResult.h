@@ -84,4 +84,5 @@ private:
 
     std::array<engine::RoutineHandle, 3> starRoutines_;
     std::array<bool, 3> starPending_{};
+    bool unlockCheckDue_ = false;  // the check came while the result was up: run it on hide
 };

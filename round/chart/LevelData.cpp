@@ -856,9 +856,6 @@ bool LevelData::parse(std::string_view text, const std::string& origin, engine::
         scoreStar2 = f.integer("score_star_2");
         scoreStar3 = f.integer("score_star_3");
     }
-    starNoteCount1 = saturateInt(std::floor(GameConfig::starFraction1 * static_cast<float>(numNote)));
-    starNoteCount2 = saturateInt(std::floor(GameConfig::starFraction2 * static_cast<float>(numNote)));
-    starNoteCount3 = saturateInt(std::floor(GameConfig::starFraction3 * static_cast<float>(numNote)));
     const Value* track = f.array("track_1");
     if (!f.ok()) return refuse(f.problem);
     if (!track) return refuse("no \"track_1\"");
@@ -867,7 +864,8 @@ bool LevelData::parse(std::string_view text, const std::string& origin, engine::
     segments.reserve(track->size);
     for (size_t si = 0; si < track->size; ++si)
         if (auto seg = readSegment(doc, doc.at(*track, si), si, warn)) segments.push_back(std::move(*seg));
-    if (segments.empty()) return refuse("no playable rows in \"track_1\"");
+    // A chart with nothing to hit would "pass" (and unlock the next story song) untouched.
+    if (segments.empty() || rowCount() == 0) return refuse("no playable rows in \"track_1\"");
 
     // File order is kept even when times go backwards; the cursor then hands such groups out late.
     int backwards = 0;
@@ -879,10 +877,18 @@ bool LevelData::parse(std::string_view text, const std::string& origin, engine::
         }
     if (backwards > 0) warn.add(std::to_string(backwards) + " groups start before the group ahead of them");
     if (bpm <= 0) warn.add("\"bpm\" is " + std::to_string(bpm) + ": no beats will tick");
-    if (numNote <= 0) warn.add("\"num_note\" is " + std::to_string(numNote) + ": no boxes will spawn");
-    else if (static_cast<size_t>(numNote) != rowCount())
+    if (numNote <= 0) {
+        // The rows are all there: count them rather than spawn nothing.
+        warn.add("\"num_note\" is " + std::to_string(numNote) + "; counting the chart's " +
+                 std::to_string(rowCount()) + " rows instead");
+        numNote = saturateInt(static_cast<double>(rowCount()));
+    } else if (static_cast<size_t>(numNote) != rowCount()) {
         warn.add("\"num_note\" is " + std::to_string(numNote) + " but the chart has " + std::to_string(rowCount()) +
                  " rows");
+    }
+    starNoteCount1 = saturateInt(std::floor(GameConfig::starFraction1 * static_cast<float>(numNote)));
+    starNoteCount2 = saturateInt(std::floor(GameConfig::starFraction2 * static_cast<float>(numNote)));
+    starNoteCount3 = saturateInt(std::floor(GameConfig::starFraction3 * static_cast<float>(numNote)));
 
     loaded = true;
     return true;

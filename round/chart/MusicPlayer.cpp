@@ -7,6 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "framework/ToastManager.h"
 #include "state/ImageDownloader.h"
 
 void MusicPlayer::awake() {
@@ -42,6 +43,7 @@ std::optional<std::string> MusicPlayer::trackPath(const std::string& trackName, 
 
 void MusicPlayer::LoadSongAudio(const Song& value) {
     loadCompleted = false;
+    toldUnplayable_ = false;
     song = value;
     hasSong_ = true;
     const uint64_t generation = ++generation_;
@@ -71,8 +73,9 @@ void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& 
     if (!packagedOnly)
         if (auto packaged = engine::Resources::current().find(("MusicData/" + trackName + ".mp3")); packaged && *packaged != *path)
             fallback = packaged;
-    auto done = [self, target, generation, trackName, fallback](std::shared_ptr<engine::AudioClip> clip,
-                                                                 const std::string& error) {
+    const bool downloaded = !packagedOnly && ImageDownloader::isFileExist("/MusicData/" + trackName + ".mp3");
+    auto done = [self, target, generation, trackName, fallback, downloaded](std::shared_ptr<engine::AudioClip> clip,
+                                                                             const std::string& error) {
         MusicPlayer* player = self.get();
         // Destroyed, disposed or asked for another song since: the answer is stale.
         if (!player || player->isDestroyRequested() || generation != player->generation_) return;
@@ -83,10 +86,12 @@ void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& 
             if (fallback && into) {
                 engine::Log::warning("MusicPlayer: track " + trackName + " from the data folder did not load (" + why +
                                      "); playing the packaged one");
+                player->tellUnplayableDownload(kDownloadFallbackToast);
                 player->LoadAudioClip(into, trackName, true);
                 return;
             }
             engine::Log::warning("MusicPlayer: track " + trackName + " did not load (" + why + ")");
+            if (downloaded) player->tellUnplayableDownload(kDownloadUnplayableToast);
             player->onLoadMusicError.raise();
             return;
         }
@@ -101,6 +106,13 @@ void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& 
         engine::Log::error("MusicPlayer: no audio loader for track " + trackName);
         onLoadMusicError.raise();
     }
+}
+
+void MusicPlayer::tellUnplayableDownload(const char* text) {
+    // One notice a song, though both of its tracks may fail.
+    if (toldUnplayable_) return;
+    toldUnplayable_ = true;
+    if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text);
 }
 
 void MusicPlayer::OnLoadSongComplete() {

@@ -17,7 +17,8 @@ using LoadMusicHandler = std::function<void()>;
 // folder's downloaded copy when there is one, else from the packaged "MusicData/".
 //
 // A track that cannot be found, decoded, or has no samples raises `onLoadMusicError` and sets no
-// clip, so a broken song never completes. Completion comes once, after the last needed track, and
+// clip, so a broken song never completes. A downloaded track that will not load gives way to the
+// packaged one and the player is told on screen. Completion comes once, after the last needed track, and
 // never in the same frame as LoadSongAudio.
 class MusicPlayer : public engine::Component {
 public:
@@ -32,6 +33,10 @@ public:
 
     // Decodes through the App's AudioLoader when empty; a cache (or a test) may answer at once.
     ClipLoader clipLoader;
+
+    // Told to the player (a toast) when a downloaded track will not play, once a song.
+    static constexpr const char* kDownloadFallbackToast = "Bài tải về bị lỗi, phát bản có sẵn";
+    static constexpr const char* kDownloadUnplayableToast = "Bài tải về bị lỗi, không phát được";
 
     void LoadSongAudio(const Song& song);
     void Play();
@@ -58,8 +63,10 @@ private:
     void raiseCompleted(uint64_t generation);
     engine::Routine raiseCompletedNextFrame(uint64_t generation);
     bool needsVocal() const;
+    void tellUnplayableDownload(const char* text);
 
     bool hasSong_ = false;
+    bool toldUnplayable_ = false;
     uint64_t generation_ = 0;  // bumped by every load, Dispose and destroy: older answers are dropped
     uint64_t loadFrame_ = 0;
 };

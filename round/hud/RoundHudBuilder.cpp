@@ -12,6 +12,7 @@
 #include "framework/ClickSounds.h"
 #include "framework/PlayOnEnable.h"
 #include "framework/Palette.h"
+#include "round/hud/DialogBuilder.h"
 #include "round/hud/GameUI.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "round/stage/SpriteLibrary.h"
@@ -26,6 +27,8 @@ using namespace engine;
 namespace {
 
 constexpr int kHudSortingOrder = 10;
+// The pause, revival and game-over screens cover the story dialogue too, and take its taps.
+constexpr int kRoundScreensSortingOrder = kDialogSortingOrder + 10;
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -97,6 +100,9 @@ constexpr float kPanelButtonY[2] = {-54.f, -224.f};
 GameObject* panelScreen(GameObject* root, const std::string& name, float dim, const std::shared_ptr<Sprite>& art,
                         Color fallback, const char* title, const char* sub) {
     GameObject* screen = fullScreen(root, name);
+    auto* layer = screen->addComponent<ui::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kRoundScreensSortingOrder;
     picture(screen, nullptr, Color{0.f, 0.f, 0.f, dim});
     GameObject* box = uiChild(screen, "Panel", kPanelSize, {0, 0});
     picture(box, art, fallback);

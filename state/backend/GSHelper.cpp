@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kBannerBackupObject = "ads_master.json";
 
 // A song id read as text, whether the server sent a string or a number; "" otherwise.
-std::string songIdOf(const Json& song) {
-    const Json* id = engine::json::get(song, "song_id");
+std::string songIdOf(const engine::JsonDoc& song) {
+    const engine::JsonDoc* id = engine::json::get(song, "song_id");
     if (!id) return "";
     if (id->is_string()) return id->get<std::string>();
     if (id->is_number_integer()) return std::to_string(id->get<long long>());
@@ -72,18 +72,19 @@ void GSHelper::RQGetAllSongData(int version, int id, DoneCallback callback) {
                 if (callback) callback(false);
                 return;
             }
-            auto parsed = engine::json::parse(reply, "all song data");
+            // The whole online catalogue: read as the packaged one is, with its cap.
+            auto parsed = engine::json::parseDoc(reply, "all song data", engine::json::kMaxCatalogueKeys);
             if (!parsed || !parsed->is_object()) {
                 if (callback) callback(false);
                 return;
             }
             if (callback) callback(true);
-            const Json* songs = engine::json::get(*parsed, "list_songs");
+            const engine::JsonDoc* songs = engine::json::get(*parsed, "list_songs");
             size_t count = songs && songs->is_array() ? songs->size() : 0;
             Log::info("ALL SONG DATA DOWNLOAD new song count  : " + std::to_string(count) + " new version " +
                       std::to_string(engine::json::getInt64(*parsed, "new_version")));
             if (!songs || !songs->is_array()) return;
-            for (const Json& song : *songs) {
+            for (const engine::JsonDoc& song : *songs) {
                 std::string songId = song.is_object() ? songIdOf(song) : "";
                 if (songId.empty()) {
                     Log::warning("ALL SONG DATA: an entry without a song_id is skipped");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "ads/BannerArea.h"
@@ -16,6 +17,7 @@
 #include "state/backend/BackendSettings.h"
 #include "state/backend/GSRestAPI.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/LoopbackBackend.h"
 
 using namespace engine;
@@ -50,6 +52,7 @@ protected:
         BannerAds::resetRun();
         BackendSettings::setBaseUrlOverride(server.base());
         server.servePicture("green.png", solidPng(Color(0, 1, 0)));
+        server.servePicture("blue.jpg", testing_support::jpegBytes(8, 4, 0, 0, 255));
         app().scenes().registerScene("S", [] {});
         app().scenes().load("S");
         step();
@@ -122,6 +125,17 @@ TEST_F(PromoTest, TwoSlotsShareOneRequest) {
     EXPECT_EQ(Platform::current().openedUrls, std::vector<std::string>{"https://example.org/two"});
     ASSERT_FALSE(analytics().events.empty());
     EXPECT_EQ(analytics().events.back().text, "BannerAds:Click-b2");
+}
+
+// A banner picture the backend serves as JPEG shows like a PNG one.
+TEST_F(PromoTest, AJpegBannerPictureShows) {
+    replyWith({entry("b1", "https://example.org/one", server.base() + "/img/blue.jpg", "Một")});
+    Slot one = slot("b1");
+    ASSERT_TRUE(pumpUntil(app(), [&] { return settled(); }));
+    ASSERT_TRUE(pumpUntil(app(), [&] { return one.image->sprite != nullptr; })) << "the JPEG decodes";
+    EXPECT_EQ(one.image->sprite->image->width, 8);
+    EXPECT_GT(one.image->sprite->image->pixel(0, 0).b, 0.9f);
+    EXPECT_TRUE(one.shown->activeSelf());
 }
 
 TEST_F(PromoTest, NoMatchHidesTheSlotAndTheFlagOffSendsNothing) {
@@ -282,4 +296,14 @@ TEST_F(PromoTest, ThePanelCyclesLocalPicturesAndLoadsARemoteOne) {
 
     module->cacheAds(remote);
     EXPECT_EQ(AdsModule::getListAds(), remote);
+
+    // The stored count wraps at the top of int instead of overflowing.
+    struct Case { int stored, next; size_t picture; };
+    const Case cases[] = {{INT_MAX - 1, INT_MAX, 1}, {INT_MAX, 0, 0}, {-5, -4, 2}};
+    for (const Case& c : cases) {
+        Prefs::current().setInt("AdModule_indexLocalAds", c.stored);
+        module->show();
+        EXPECT_EQ(Prefs::current().getInt("AdModule_indexLocalAds", 0), c.next) << c.stored;
+        EXPECT_EQ(module->imgAds->sprite, pics[c.picture]) << c.stored;
+    }
 }

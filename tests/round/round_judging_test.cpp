@@ -1,5 +1,10 @@
 #include "tests/round/round_rig.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "round/hud/IRoundHud.h"
 #include "round/hud/TextScoreBonusEffect.h"
 
 using namespace round_test;
@@ -157,13 +162,52 @@ TEST(RoundAccuracy, IntegerExamples) {
     for (const Case& c : cases) EXPECT_EQ(GameController::accuracyText(c.hundredths), c.text);
 }
 
-TEST_F(RoundJudging, AccuracyCountsPassedBoxesAndMisses) {
-    struct Case { int passed, misses; const char* text; };
-    const Case cases[] = {{0, 0, "100"}, {10, 2, "80"}, {3, 1, "66.66"}, {1, 2, "-100"}, {10, 1, "90"}};
+TEST_F(RoundJudging, AccuracyIsTheShareOfJudgedPlayerBoxesHit) {
+    struct Case { int passed, hits, misses; const char* text; };
+    const Case cases[] = {
+        {0, 0, 0, "100"},       // nothing judged yet
+        {10, 8, 2, "80"},
+        {3, 2, 1, "66.66"},     // truncated, not rounded
+        {1, 0, 2, "0"},         // misses counted before their boxes pass: never below 0
+        {0, 0, 6, "0"},         // six misses and no hit
+        {40, 20, 0, "100"},     // opponent boxes passing change nothing
+        {10000, 9999, 1, "99.99"},  // a miss never reads as 100
+    };
     for (const Case& c : cases) {
         gc->totalBoxPassed = c.passed;
+        gc->hitCount = c.hits;
         gc->missCount = c.misses;
-        EXPECT_EQ(gc->GetAccuracyText(), c.text);
+        EXPECT_EQ(gc->GetAccuracyText(), c.text) << c.passed << " " << c.hits << " " << c.misses;
+    }
+}
+
+// The score line is redrawn at each moment its numbers can move: a hit, a miss, and a box
+// leaving the screen.
+TEST_F(RoundJudging, TheScoreLineIsRedrawnWhenABoxIsHitMissedOrPasses) {
+    struct CountingHud : IRoundHud {
+        int redraws = 0;
+        void StartGameCount() override {}
+        void UpdateScoreInfo() override { ++redraws; }
+        void ShowReplayScreen() override {}
+        void HideReplayScreen() override {}
+        void ShowPauseScreen(bool) override {}
+        void PlayEffectByState(HitRating, const std::string&) override {}
+    };
+    auto hud = std::make_shared<CountingHud>();
+    gc->gameUI = PortRef<IRoundHud>(std::shared_ptr<IRoundHud>(hud));
+    struct Case { const char* what; std::function<void(BoxBase&)> act; int redraws; };
+    const Case cases[] = {
+        {"a box passes", [](BoxBase& b) { b.endMoving(); }, 1},
+        {"a short box is hit (judged, then scored)", [](BoxBase& b) { b.touchedBox(0); }, 2},
+        {"a long box is hit: judged now, scored at its end", [](BoxBase& b) { b.touchedBox(0); }, 1},
+        {"a miss", [this](BoxBase&) { gc->MissNote(1); }, 1},
+    };
+    for (const Case& c : cases) {
+        BoxBase* b = boxAt(0, std::string(c.what).find("long") != std::string::npos ? 6.f : 1.6f);
+        hud->redraws = 0;
+        c.act(*b);
+        EXPECT_EQ(hud->redraws, c.redraws) << c.what;
+        if (b->inUse()) b->endMoving();
     }
 }
 

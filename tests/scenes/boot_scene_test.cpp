@@ -8,6 +8,9 @@
 #include "scenes/Scenes.h"
 #include "state/RemoteConfig.h"
 #include "state/LevelController.h"
+#include "round/GameController.h"
+#include "round/hud/DialogBuilder.h"
+#include "tests/scenes/RoundSceneTest.h"
 #include "tests/support/GameTest.h"
 
 namespace {
@@ -44,6 +47,43 @@ TEST_F(BootScene, HoldsTheRunStateAndPlaysTheMenuTheme) {
     step(2);
     EXPECT_EQ(LevelController::ins.get(), first);
     EXPECT_EQ(app().world().findObjectsOfType<RemoteConfig>().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every scene a run can open with (as --scene does) makes the run state itself: the title on a
+// fresh data folder leads into a round that starts, and "Game" opened first plays its song.
+class FirstScene : public RoundSceneTest {};
+
+TEST_F(FirstScene, TitleOpenedFirstLeadsIntoARoundThatStarts) {
+    app().scenes().load("Main");
+    step(2);
+    EXPECT_TRUE(LevelController::ins) << "the title makes the run state";
+    EXPECT_TRUE(RemoteConfig::instance);
+    ASSERT_TRUE(tap("PlayButton"));
+    // The tutorial's conversation comes first: the player taps through it.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            tap(DialogBoxNames::kPanel);
+            return GameController::THIS && GameController::THIS->isPlaying();
+        },
+        60))
+        << "the first launch's round starts";
+}
+
+TEST_F(FirstScene, EveryOtherSceneOpenedFirstMakesTheRunState) {
+    for (const char* scene : {"Game", "ModeSelect", "Home", "LevelSelect", "Stage"}) {
+        SCOPED_TRACE(scene);
+        app().scenes().load(scene);
+        step(2);
+        EXPECT_TRUE(LevelController::ins);
+        EXPECT_TRUE(RemoteConfig::instance);
+        if (LevelController::ins) engine::destroy(LevelController::ins->gameObject());
+        if (RemoteConfig::instance) engine::destroy(RemoteConfig::instance->gameObject());
+        step();
+    }
 }
 
 }  // namespace

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Image.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/services/AdSettings.h"
 #include "engine/gfx/Screen.h"
 #include "framework/CanvasScaleMatchModifier.h"
 #include "round/BoxBase.h"
 #include "round/GameController.h"
+#include "round/chart/MusicController.h"
+#include "round/chart/MusicPlayer.h"
+#include "engine/ui/Text.h"
 #include "round/hud/ImageAnimate.h"
 #include "round/stage/Character.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -191,6 +197,92 @@ TEST(GameSceneFlags, SongAndDifficulty) {
     EXPECT_FALSE(CommandLine::parse({"--difficulty", "insane"}, error));
     EXPECT_NE(error.find("--difficulty"), std::string::npos);
     EXPECT_FALSE(CommandLine::parse({"--song"}, error));
+}
+
+}  // namespace
+
+namespace {
+
+// A downloaded chart whose "num_note" is 0 or less still plays its rows (counted by the loader),
+// and one with no rows at all gives way to the packaged chart: either way boxes fall, the player
+// hits them, and the round does not "pass" empty.
+TEST_F(GameScene, DownloadedChartWithoutANoteCountOrRowsStillPlaysBoxes) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    const std::string id = "co-ut_mua-bong-may";
+    auto packaged = engine::Resources::current().loadText("Level/" + id + ".json");
+    ASSERT_TRUE(packaged);
+    struct Case { const char* what; std::string chart; };
+    std::string noCount = *packaged;
+    const size_t at = noCount.find("\"num_note\"");
+    ASSERT_NE(at, std::string::npos);
+    const size_t colon = noCount.find(':', at), end = noCount.find_first_of(",}", colon);
+    const Case cases[] = {
+        {"num_note 0", noCount.substr(0, colon + 1) + "0" + noCount.substr(end)},
+        {"num_note -3", noCount.substr(0, colon + 1) + "-3" + noCount.substr(end)},
+        {"no rows", R"({"bpm":120,"num_note":0,"track_1":[{"speed":1,"notes":[[],[]]}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(engine::App::get().service<engine::Paths>()->dataDir() + "/" + id + ".json") << c.chart;
+        GameController* gc = startRound(id);
+        ASSERT_NE(gc, nullptr);
+        EXPECT_GT(gc->musicController->levelData.numNote, 0);
+        Autoplay* bot = addBot(false);
+        EXPECT_TRUE(runUntil([&] { return gc->hitCount >= 3; }, 20)) << "boxes fall and are hit";
+        engine::destroy(bot->gameObject());
+        step();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A downloaded track longer than the decoder takes: the log names its length with decimals, the
+// packaged track plays under the round, and a toast tells the player why.
+TEST_F(GameScene, DownloadedTrackTooLongPlaysThePackagedOneAndSaysSo) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    const std::string id = "co-ut_mua-bong-may";
+    const std::string folder = engine::App::get().service<engine::Paths>()->dataDir() + "/MusicData";
+    std::filesystem::create_directories(folder);
+    {
+        // 600.5 s of 4 kHz mono silence: small on disk, just over the limit.
+        const uint32_t rate = 4000, payload = 2 * (rate * 600 + rate / 2);
+        std::ofstream out(folder + "/" + id + "_Inst.mp3", std::ios::binary);
+        auto le = [&](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+        };
+        out << "RIFF";
+        le(36 + payload, 4);
+        out << "WAVEfmt ";
+        le(16, 4);
+        le(1, 2);
+        le(1, 2);
+        le(rate, 4);
+        le(rate * 2, 4);
+        le(2, 2);
+        le(16, 2);
+        out << "data";
+        le(payload, 4);
+        out << std::string(payload, '\0');
+    }
+    engine::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(prepareSongRound(id, DifficultMode::normal, error)) << error;
+    app().scenes().load("Game");
+    bool told = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (auto* t : engine::findObjectsOfType<engine::ui::Text>())
+                told = told || t->text == MusicPlayer::kDownloadFallbackToast;
+            return GameController::THIS && GameController::THIS->isPlaying();
+        },
+        30));
+    GameController* gc = GameController::THIS.get();
+    EXPECT_TRUE(log.contains("600.5 s, longer than the limit of 600 s"));
+    EXPECT_TRUE(log.contains("playing the packaged one"));
+    EXPECT_TRUE(told) << "a toast says the downloaded song did not play";
+    EXPECT_GT(gc->musicController->musicPlayer->GetLength(), 30.f) << "the packaged track plays";
 }
 
 }  // namespace

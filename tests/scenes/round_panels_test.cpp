@@ -9,8 +9,11 @@
 #include "engine/services/AdSettings.h"
 #include "engine/ui/Image.h"
 #include "round/GameController.h"
+#include "round/hud/Dialog.h"
+#include "round/hud/DialogBuilder.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/RoundHudBuilder.h"
+#include "state/LevelController.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {
@@ -56,6 +59,14 @@ protected:
         ASSERT_EQ(gc->gameState, GameState::GAME_OVER);
         GameUI* ui = engine::findObjectOfType<GameUI>();
         ASSERT_TRUE(runUntil([&] { return ui->gReplayScreen->activeSelf(); }, 30));
+    }
+
+    // The window gaining or losing focus, as the window backend reports it.
+    void windowFocus(engine::EventTranslator& window, bool gained) {
+        engine::RawEvent e;
+        e.type = gained ? engine::RawEvent::Type::FocusGained : engine::RawEvent::Type::FocusLost;
+        window.handle(e);
+        step();
     }
 
     bool shown(const char* name) {
@@ -161,12 +172,7 @@ TEST_F(RoundPanels, FocusLossPausesThePlayingRoundAndItsReturnResumes) {
     GameController* gc = play();
     ASSERT_NE(gc, nullptr);
     engine::EventTranslator window(input().input(), {});
-    auto focus = [&](bool gained) {
-        engine::RawEvent e;
-        e.type = gained ? engine::RawEvent::Type::FocusGained : engine::RawEvent::Type::FocusLost;
-        window.handle(e);
-        step();
-    };
+    auto focus = [&](bool gained) { windowFocus(window, gained); };
 
     focus(false);
     EXPECT_TRUE(app().applicationPaused());
@@ -190,6 +196,111 @@ TEST_F(RoundPanels, FocusLossPausesThePlayingRoundAndItsReturnResumes) {
     EXPECT_FALSE(shown(N::kResume));
     focus(true);
     EXPECT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// The P key is the pause button and the resume button: the pause screen comes and goes with it,
+// and the round never runs on under the panel.
+TEST_F(RoundPanels, PKeyPausesAndResumesWithThePauseScreen) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    GameController* gc = play();
+    ASSERT_NE(gc, nullptr);
+    auto pressP = [&] {
+        input().pressKey("p");
+        step(2);  // down, then up a frame later
+    };
+
+    pressP();
+    EXPECT_EQ(gc->gameState, GameState::PAUSE);
+    EXPECT_TRUE(shown(N::kResume)) << "P shows the pause screen";
+    pressP();
+    EXPECT_EQ(gc->gameState, GameState::PREPARING) << "P resumes through the count-in";
+    EXPECT_FALSE(shown(N::kResume));
+    ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+
+    // The button's pause, then P: the panel goes with the pause.
+    tap(N::kPause);
+    ASSERT_EQ(gc->gameState, GameState::PAUSE);
+    pressP();
+    EXPECT_FALSE(shown(N::kResume)) << "no round runs on under the pause panel";
+    EXPECT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+}
+
+// A pause the player made outlives a window focus change; only a pause the focus loss made is
+// undone by the focus coming back.
+TEST_F(RoundPanels, FocusReturnKeepsThePlayersOwnPause) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    GameController* gc = play();
+    ASSERT_NE(gc, nullptr);
+    engine::EventTranslator window(input().input(), {});
+    auto focus = [&](bool gained) { windowFocus(window, gained); };
+
+    tap(N::kPause);
+    ASSERT_EQ(gc->gameState, GameState::PAUSE);
+    focus(false);
+    focus(true);
+    runFor(4);
+    EXPECT_EQ(gc->gameState, GameState::PAUSE) << "no count-in starts by itself";
+    EXPECT_TRUE(shown(N::kResume)) << "the pause screen stays up";
+
+    // Lost while paused by the focus, resumed by the player, then a focus return: nothing more.
+    tap(N::kResume);
+    ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+    focus(false);
+    ASSERT_EQ(gc->gameState, GameState::PAUSE);
+    tap(N::kResume);
+    ASSERT_TRUE(runUntil([&] { return gc->isPlaying(); }, 5));
+    tap(N::kPause);
+    focus(true);
+    EXPECT_EQ(gc->gameState, GameState::PAUSE) << "a stale focus return does not undo the button's pause";
+    EXPECT_TRUE(shown(N::kResume));
+}
+
+}  // namespace
+
+namespace {
+
+// Paused during a story conversation: the pause screen lies over the dialogue and takes the taps
+// that would advance it; resumed, the dialogue takes them again.
+TEST_F(RoundPanels, PauseScreenCoversTheStoryDialogueAndHoldsItsTaps) {
+    engine::AdSettings::setFillOverride(engine::AdFill::NoFill);
+    std::string error;
+    ASSERT_TRUE(prepareSongRound(kSong, DifficultMode::normal, error)) << error;
+    LevelController::ins->gameMode = GameMode::StoryMode;
+    app().scenes().load("Game");
+    Dialog* dialog = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            dialog = engine::findObjectOfType<Dialog>();
+            return dialog && dialog->gameObject()->activeInHierarchy() && dialog->lineIndex >= 0;
+        },
+        30));
+    auto tapPanel = [&] {
+        engine::GameObject* panel = named(DialogBoxNames::kPanel);
+        ASSERT_NE(panel, nullptr);
+        const engine::Vector2 p = static_cast<engine::RectTransform*>(panel->transform())->worldRect().center();
+        input().touch(kFinger, engine::TouchPhase::Began, p.x, p.y);
+        step();
+        input().touch(kFinger, engine::TouchPhase::Ended, p.x, p.y);
+        step();
+    };
+
+    input().pressKey("p");
+    step(2);
+    ASSERT_EQ(GameController::THIS->gameState, GameState::PAUSE);
+    EXPECT_TRUE(shown(N::kResume)) << "the pause screen is in front of the dialogue";
+    const int line = dialog->lineIndex;
+    tapPanel();
+    tapPanel();
+    EXPECT_EQ(dialog->lineIndex, line) << "no tap reaches the dialogue while paused";
+
+    tap(N::kResume);
+    tapPanel();
+    tapPanel();
+    EXPECT_NE(dialog->lineIndex, line) << "resumed, the dialogue goes on";
 }
 
 }  // namespace

@@ -201,7 +201,21 @@ TEST_F(BackendTest, AllSongDataParsesBeforeItReports) {
         int stored = Prefs::current().hasKey("song_info_s1") + Prefs::current().hasKey("song_info_42");
         EXPECT_EQ(stored, c.stored);
     }
-    EXPECT_EQ(Prefs::current().getString("song_info_s1", ""), R"({"song_id":"s1","n":1})");
+    // The list is read with the sorted reader, so the stored entry has its keys in order.
+    EXPECT_EQ(Prefs::current().getString("song_info_s1", ""), R"({"n":1,"song_id":"s1"})");
+}
+
+// A catalogue-sized list (far more than the ordered reader's 10,000 keys) is stored whole.
+TEST_F(BackendTest, AllSongDataOfThousandsOfSongsIsStoredWhole) {
+    constexpr int kSongs = 3000;
+    std::string list;
+    for (int i = 0; i < kSongs; ++i)
+        list += std::string(i ? "," : "") + R"({"song_id":"n)" + std::to_string(i) +
+                R"(","song_name":"Bài )" + std::to_string(i) + R"(","singer":"Ca Sĩ","version":3})";
+    server.answer("get_all_song_data", {200, R"({"new_version":9,"list_songs":[)" + list + R"(],"list_ids":[]})"});
+    EXPECT_EQ(allSongs(), std::optional<bool>(true));
+    EXPECT_TRUE(logs.contains("new song count  : " + std::to_string(kSongs) + " new version 9"));
+    for (int i : {0, 1234, kSongs - 1}) EXPECT_TRUE(Prefs::current().hasKey("song_info_n" + std::to_string(i))) << i;
 }
 
 TEST_F(BackendTest, NoClientFailsAtOnceAndLeavesOneForNextTime) {

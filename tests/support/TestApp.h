@@ -18,4 +18,8 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole file ("" when it cannot be read), and how often `what` occurs in `text`.
+std::string readFile(const std::string& path);
+int countOf(const std::string& text, const std::string& what);
+
 }  // namespace testing_support

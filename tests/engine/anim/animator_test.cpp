@@ -53,7 +53,7 @@ const char* kCharacter = R"({
 struct AnimatorFixture : ::testing::Test {
     App app;
     std::shared_ptr<const AnimatorController> controller = AnimatorController::fromJson(kCharacter, "character");
-    GameObject* go = GameObject::create("Boyfriend");
+    GameObject* go = GameObject::create("Singer");
     Animator* anim = go->addComponent<Animator>(controller);
     std::vector<std::string> events;
 
@@ -231,7 +231,7 @@ TEST_F(AnimatorFixture, SwitchedOffAnimatorDoesNotAdvanceOrCost) {
 }
 
 TEST_F(AnimatorFixture, DisablingAnotherAnimatorMidPassIsSafe) {
-    auto* other = GameObject::create("Girlfriend")->addComponent<Animator>(controller);
+    auto* other = GameObject::create("Companion")->addComponent<Animator>(controller);
     anim->onAnimationEvent.subscribe([&](const AnimationEvent&) { other->gameObject()->setActive(false); });
     steps(3);  // anim's "Step" fires at 0.5 s
     EXPECT_FALSE(other->isActiveAndEnabled());

@@ -99,6 +99,29 @@ TEST(AudioHeader, FrameCountsAreCheckedWithoutOverflow) {
     }
 }
 
+// The refusal names the claimed length and the limit with their decimals, so a track just over
+// the limit does not read as being at it.
+TEST(AudioHeader, TooLongNamesBothFiguresWithTheirDecimals) {
+    struct Case {
+        double limit;
+        int rate;
+        int64_t frames;
+        const char* text;
+    };
+    const Case cases[] = {
+        {600, 48000, 48000LL * 600 + 24000, "the header claims 600.5 s, longer than the limit of 600 s"},
+        {600, 44100, 44100LL * 600 + 1, "the header claims 600.001 s"},  // 600.0000227 s, rounded up
+        {600, 44100, 44100LL * 601, "the header claims 601 s, longer than the limit of 600 s"},
+        {90.25, 48000, 48000LL * 91, "the header claims 91 s, longer than the limit of 90.25 s"},
+    };
+    for (const Case& c : cases) {
+        AudioLoadLimits limits;
+        limits.maxSeconds = c.limit;
+        const std::string got = AudioLoader::checkHeader(c.rate, 2, c.frames, limits);
+        EXPECT_EQ(got.rfind(c.text, 0), 0u) << got;
+    }
+}
+
 // Whatever a decoder throws, the job answers once as a failed load with a log line, and the
 // worker goes on with the next job.
 TEST(AudioHeader, AThrowingDecoderIsAFailedLoadNotACrash) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Image.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/TestApp.h"
 
 using namespace engine;
@@ -111,6 +112,57 @@ TEST(Image, BrokenBytesAreNotAPicture) {
         EXPECT_FALSE(decodePng(c.bytes, "cover.png"));
         EXPECT_TRUE(log.contains("cover.png"));
     }
+}
+
+// A JPEG with its frame header's size replaced (the bytes after the SOF0 marker's length and
+// precision: height, then width).
+std::string jpegWithSize(std::string bytes, int w, int h) {
+    const size_t at = bytes.find("\xFF\xC0");
+    if (at == std::string::npos) return bytes;
+    bytes[at + 5] = static_cast<char>(h >> 8);
+    bytes[at + 6] = static_cast<char>(h & 0xFF);
+    bytes[at + 7] = static_cast<char>(w >> 8);
+    bytes[at + 8] = static_cast<char>(w & 0xFF);
+    return bytes;
+}
+
+// Backend pictures come as PNG or JPEG: both decode to their size and colour, and a JPEG gets the
+// same checks as a PNG (its kind by its signature, a bounded size, broken bytes refused).
+TEST(Image, JpegPicturesDecodeWithThePngChecks) {
+    const std::string good = testing_support::jpegBytes(16, 8, 250, 20, 20);
+    for (auto decode : {&decodeJpeg, &decodePicture}) {
+        auto image = decode(good, "banner.jpg");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, 16);
+        EXPECT_EQ(image->height, 8);
+        const Color c = image->pixel(7, 3);
+        EXPECT_GT(c.r, 0.9f);
+        EXPECT_LT(c.g, 0.2f);
+        EXPECT_EQ(c.a, 1.f);
+    }
+    EXPECT_TRUE(decodePicture(*encodePng(sample()), "cover.png")) << "PNG still decodes";
+    ASSERT_TRUE(decodeJpeg(jpegWithSize(good, 16, 8)));  // the forging itself keeps a valid file
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"empty", "", "no data"},
+        {"start marker only", good.substr(0, 3), "not a JPEG picture"},
+        {"header cut", good.substr(0, 40), "not a JPEG picture"},
+        {"forged huge size", jpegWithSize(good, 60000, 60000), "refusing a 60000x60000 picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(decodeJpeg(c.bytes, "banner.jpg"));
+        EXPECT_TRUE(log.contains("banner.jpg"));
+        EXPECT_TRUE(log.contains(c.logged));
+    }
+    LogCapture log;
+    EXPECT_FALSE(decodePicture("GIF89a....", "banner.gif"));
+    EXPECT_TRUE(log.contains("banner.gif: not a PNG or JPEG picture"));
 }
 
 TEST(Image, FailuresAreReported) {

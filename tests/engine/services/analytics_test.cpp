@@ -40,7 +40,7 @@ TEST(FileAnalytics, EventsAreOneJsonObjectPerLineWithFrameTime) {
     a.designEvent("FreePlay:PlaySong:song-1", std::nullopt);
     a.designEvent("weird \"id\"\nsecond line", 2.5);
     a.progressionEvent("Complete", "FreePlay", "song-1", "", 1234);
-    a.adEvent("Show", "Interstitial", "admob", "NotMain");
+    a.adEvent("Show", "Interstitial", "primary", "NotMain");
 
     auto lines = readLines(f.events);
     ASSERT_EQ(lines.size(), 4u);  // a newline inside an id must not split its record
@@ -172,7 +172,7 @@ TEST(FakeAnalytics, RecordsJoinedFieldsAndServesRemoteValuesOnceReady) {
     base.designEvent("SwapCharacter:Unlock:s1");
     base.progressionEvent("Start", "StoryMode", "week-1");
     base.progressionEvent("Complete", "FreePlay", "s1", "hard", 99);
-    base.adEvent("Clicked", "Banner", "admob", "Home");
+    base.adEvent("Clicked", "Banner", "primary", "Home");
     ASSERT_EQ(a.events.size(), 4u);
     EXPECT_EQ(a.events[0].text, "SwapCharacter:Unlock:s1");
     EXPECT_EQ(a.events[1].text, "Start:StoryMode:week-1");

@@ -282,6 +282,22 @@ TEST_F(ChartLoaderTest, MalformedInputs) {
          }},
         {"bpm of 0 warns", chart("[" + kRow + "]", R"("num_note":1)"), std::nullopt, "song", true,
          "no beats will tick"},
+        {"num_note 0 counts the rows", chart("[" + kRow + "," + kRow + "],[" + kRow + "]", R"("bpm":120,"num_note":0)"),
+         std::nullopt, "song", true, "\"num_note\" is 0; counting the chart's 3 rows instead",
+         [](const LevelData& d) {
+             EXPECT_EQ(d.numNote, 3);
+             EXPECT_EQ(d.starNoteCount3, 3);
+         }},
+        {"negative num_note counts the rows", chart("[" + kRow + "]", R"("bpm":120,"num_note":-4)"), std::nullopt,
+         "song", true, "counting the chart's 1 rows", [](const LevelData& d) { EXPECT_EQ(d.numNote, 1); }},
+        {"missing num_note counts the rows", chart("[" + kRow + "]", R"("bpm":120)"), std::nullopt, "song", true,
+         "counting the chart's 1 rows", [](const LevelData& d) { EXPECT_EQ(d.numNote, 1); }},
+        {"download without rows falls back to the packaged chart", std::string(kLong),
+         chart(R"([],[{"notes":[]}])", R"("bpm":120,"num_note":0)"), "song", true, "no playable rows",
+         [](const LevelData& d) {
+             EXPECT_EQ(d.songName, "Mẫu");
+             EXPECT_EQ(d.numNote, 3);
+         }},
         {"name leaving the data folder", std::string(kLong), std::nullopt, "../song", false,
          "not a plain file name"},
         {"name with a slash", std::string(kLong), std::nullopt, "Level/song", false, "not a plain file name"},

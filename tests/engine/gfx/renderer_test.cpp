@@ -81,3 +81,42 @@ TEST(RendererBlits, DrawWhatTrianglesDraw) {
         EXPECT_GT(drawn, 0);
     }
 }
+
+namespace {
+
+// A line of text on a 540x960 surface under the 1080x1920 canvas, as the screenshot draws it
+// (triangles for pictures) or as a window's software renderer does (blits).
+Image drawLine(const std::string& words, float x, bool blits) {
+    auto r = Renderer::createSoftware(540, 960);
+    r->setFontFiles(BALLAD_BUILD_DIR "/assets/fonts/NotoSans-Regular.ttf", BALLAD_BUILD_DIR "/assets/fonts/NotoSans-Bold.ttf");
+    r->setBlitRects(blits);
+    r->beginFrame(kBackground);
+    TextStyle style;
+    style.fontSize = 30;
+    style.alignment = TextAnchor::MiddleLeft;
+    style.wrap = false;
+    r->drawText(words, style, {x, 900, 600, 60});
+    return r->capture();
+}
+
+}  // namespace
+
+// The screenshot's letters are the window's: a line's texture, drawn at its own size, is copied
+// whole. Drawn as two triangles it gained a blank column inside "Difficult" ("Diffi cult").
+TEST(RendererText, ALineIsCopiedTexelForTexelAsTheWindowDrawsIt) {
+    const char* lines[] = {"Difficult", "Mở các bài sau: 3 sao hoặc xem quảng cáo", "Watch ads to unlock song"};
+    for (const char* words : lines)
+        for (float x : {100.f, 101.f, 100.5f, 100.25f}) {
+            SCOPED_TRACE(std::string(words) + " at " + std::to_string(x));
+            const Image shot = drawLine(words, x, false), window = drawLine(words, x, true);
+            ASSERT_EQ(shot.rgba.size(), window.rgba.size());
+            int ink = 0, differ = 0;
+            for (int y = 0; y < shot.height; ++y)
+                for (int px = 0; px < shot.width; ++px) {
+                    ink += shot.pixel(px, y) != kBackground;
+                    differ += shot.pixel(px, y) != window.pixel(px, y);
+                }
+            EXPECT_GT(ink, 100) << "the line is drawn";
+            EXPECT_EQ(differ, 0);
+        }
+}

@@ -50,8 +50,6 @@ constexpr float kTabsY = -262;
 constexpr float kSearchY = -412;
 constexpr float kTogglesY = -560;
 constexpr float kListTop = 640;
-// Clear of the banner strip at the bottom (0.15 of the width).
-constexpr float kListBottomMargin = 190;
 constexpr int kDiscPictures = 12;
 
 const Color kLockedRow = Color::rgb255(196, 182, 204);
@@ -266,7 +264,6 @@ void buildLevelSelect() {
     GameObject* listArea = uiChild(root, "SongList", {0, 0}, {0, 0});
     RectTransform* area = rectOf(listArea);
     area->setAnchors({0, 0}, {1, 1});
-    area->setOffsetMin({0, kListBottomMargin});
     area->setOffsetMax({0, -kListTop});
     auto* list = listArea->addComponent<ListSongController>();
     listArea->addComponent<ui::RectMask2D>();
@@ -426,6 +423,8 @@ void buildLevelSelect() {
     tutorial->gameObject()->setActive(false);
     state->tutorial = tutorial;
     stepMelodyOnClicks(root);
+    // The list ends on the banner's top edge, whatever its height.
+    menukit::liftAboveBanner(root, {area});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/BannerArea.h"
 #include "ads/promo/AdsModule.h"
 #include "ads/promo/BannerAds.h"
 #include "ads/share/ShareScript.h"
@@ -116,14 +115,7 @@ void PromoWidgets::build(GameObject* canvas) {
         if (moduleRef) moduleRef->show();
     });
 
-    // Last among the canvas's children, so the strip draws above the screen.
-    GameObject* strip = child(canvas, "BannerArea", {0, 0}, {0, 0});
-    RectTransform* rt = rectOf(strip);
-    rt->setAnchors({0, 0}, {1, 0});
-    rt->setPivot({0.5f, 0});
-    rt->setAnchoredPosition({0, 0});
-    auto* area = strip->addComponent<BannerArea>();
-    area->listReposition.push_back(rectOf(lift));
+    liftAboveBanner(canvas, {rectOf(lift)});
     // The panel draws above the row and the strip.
     module->transform()->setAsLastSibling();
 }

@@ -337,8 +337,7 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
 
 }  // namespace
 
-void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint,
-                        bool blit) {
+void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint) {
     SDL_Renderer* r = impl_->renderer;
     if (!r || tint.a <= 0.f) return;
     SDL_Color c = toSdl(tint);
@@ -351,7 +350,7 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
         v[i].tex_coord = {uv ? uv[i].x : 0.f, uv ? uv[i].y : 0.f};
     }
     auto* t = texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr;
-    if ((blit || impl_->blitRects) && drawAsBlit(r, t, texture, v, c)) return;
+    if (impl_->blitRects && drawAsBlit(r, t, texture, v, c)) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, t, v, 4, indices, 6);
 }
@@ -459,10 +458,6 @@ void Renderer::drawText(std::string_view text, const TextStyle& style, const Rec
         Vector2 d = p - c;
         return Vector2{c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs};
     };
-    // A line's texture is rendered at its size on the output, so upright it is copied texel for
-    // texel. The software surface's triangle filler samples such a texture a column off here and
-    // there, which opens a gap inside a word ("Diffi cult"); a blit copies it whole.
-    const bool upright = rotation == 0 && impl_->surface;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         auto tex = impl_->lineTexture(style.bold, px, layout.lines[i]);
         if (!tex) continue;
@@ -474,7 +469,7 @@ void Renderer::drawText(std::string_view text, const TextStyle& style, const Rec
         Vector2 q[4] = {rot({left, lineTop - h}), rot({left + w, lineTop - h}), rot({left + w, lineTop}),
                         rot({left, lineTop})};
         Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        drawQuad(q, tex.get(), uv, style.color, upright);
+        drawQuad(q, tex.get(), uv, style.color);
     }
 }
 

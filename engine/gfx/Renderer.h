@@ -110,9 +110,7 @@ public:
 
     // Corners in canvas units, in order bottom-left, bottom-right, top-right, top-left.
     // uv of the same corners in 0..1 of the texture (top-left origin). Null texture: flat colour.
-    // `blit`: an upright rectangle goes as a blit, as it does on a window's software renderer.
-    void drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint,
-                  bool blit = false);
+    void drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint);
     void fillRect(const Rect& r, Color color);
     void drawTexture(const Texture* texture, const Rect& dst, Rect uv, Color tint);
     // Limits drawing to a canvas rect until cleared with none (beginFrame clears it too).

@@ -33,10 +33,11 @@ std::vector<SpriteRenderer*> WorldRenderer::drawOrder() {
     return out;
 }
 
-void WorldRenderer::draw(Renderer& renderer) {
+void WorldRenderer::draw(Renderer& renderer, bool overUi) {
     Camera* cam = Camera::main();
     if (!cam) return;  // a UI-only scene
-    for (SpriteRenderer* s : drawOrder()) s->draw(renderer, *cam);
+    for (SpriteRenderer* s : drawOrder())
+        if ((s->sortingLayerName == kOverUiLayer) == overUi) s->draw(renderer, *cam);
 }
 
 }  // namespace engine

@@ -467,6 +467,8 @@ json stageFor(const json& song, const json& week, const json& props) {
     };
     anim("intro", "art/anim/curtain/Open_0");
     anim("outro", "art/anim/curtain/Open_9");
+    // The curtain closes over the round's HUD too (the game draws this layer above it).
+    for (size_t k = objects.size() - 2; k < objects.size(); ++k) objects[k]["sortingLayer"] = "OverUi";
     anim("lose", "art/anim/lose/Lose_0");
     json mapData = {
         {"myPlayer", "myPlayer"},

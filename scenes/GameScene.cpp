@@ -24,6 +24,7 @@
 #include "round/stage/StageLoader.h"
 #include "round/stage/TimeMusicTrigger.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MenuKit.h"
 #include "scenes/Scenes.h"
 #include "state/GameConfig.h"
 #include "state/GameStatic.h"
@@ -146,6 +147,20 @@ HealthBar* buildHealthBar(engine::GameObject* hud) {
     return health;
 }
 
+// The banner shows at game over: the score line and the health bar ride above it, and under
+// the HUD's screens (pause, replay), which draw after them.
+void liftHudAboveBanner(engine::GameObject* hud) {
+    engine::GameObject* lift = menukit::fullScreen(hud, "BannerLift");
+    lift->transform()->setAsFirstSibling();
+    std::vector<engine::RectTransform*> moved;
+    for (engine::Transform* t : hud->transform()->children())
+        if (t->gameObject()->name() == "ScorePlate" || t->gameObject()->name() == "textInfo" ||
+            t->gameObject()->name() == "HealthBar")
+            moved.push_back(static_cast<engine::RectTransform*>(t));
+    for (engine::RectTransform* r : moved) r->setParent(lift->transform(), false);
+    menukit::liftAboveBanner(hud, {menukit::rectOf(lift)});
+}
+
 bool storyDialogueWanted(const std::string& id) {
     LevelController* run = LevelController::ins.get();
     if (!run || run->gameMode != GameMode::StoryMode) return false;
@@ -200,6 +215,7 @@ void buildGame() {
     const RoundHudArt hudArt = art.hudArt();
     buildRoundHud(&hud, &hudArt);
     HealthBar* health = buildHealthBar(hud.root);
+    liftHudAboveBanner(hud.root);
 
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();

@@ -104,24 +104,26 @@ SongUI* makeSongRow(GameObject* parent) {
     discImage->raycastTarget = false;
     songUi->avatar = discImage;
 
-    GameObject* number = uiChild(row, "Number", {90, 90}, {-460, 130});
+    // Everything sits on the card's face (1004 x 346) with 24 to spare: the face spans -502..502
+    // across and -169..177 up the row.
+    GameObject* number = uiChild(row, "Number", {90, 90}, {-440, 120});
     image(number, "star_off", Color::rgb255(90, 47, 94))->raycastTarget = false;
     songUi->indexTxt = label(number, "Text", "1", 36, {90, 90}, {0, 0}, kCream);
 
-    songUi->songNameTxt = label(row, "Name", "", 50, {560, 70}, {80, 120}, kInk, TextAnchor::MiddleLeft);
-    songUi->singerTxt = label(row, "Singer", "", 36, {560, 50}, {80, 65}, kPlum, TextAnchor::MiddleLeft, false);
+    songUi->songNameTxt = label(row, "Name", "", 50, {560, 70}, {80, 130}, kInk, TextAnchor::MiddleLeft);
+    songUi->singerTxt = label(row, "Singer", "", 36, {560, 50}, {80, 80}, kPlum, TextAnchor::MiddleLeft, false);
 
     for (int k = 0; k < 3; ++k) {
-        GameObject* star = uiChild(row, "Star" + std::to_string(k), {50, 50}, {-180 + 60.f * k, 15});
+        GameObject* star = uiChild(row, "Star" + std::to_string(k), {50, 50}, {-180 + 60.f * k, 35});
         image(star, "star_on", kGold)->raycastTarget = false;
         songUi->Stars.push_back(star);
     }
-    GameObject* high = uiChild(row, "Highscore", {380, 50}, {180, 15});
+    GameObject* high = uiChild(row, "Highscore", {380, 50}, {180, 35});
     high->addComponent<HighScore>();
     label(high, "Text", "", 32, {380, 50}, {0, 0}, kPlum, TextAnchor::MiddleRight, false);
 
     // The favourite heart: one button, two looks.
-    GameObject* heart = uiChild(row, "BtnFavourite", {120, 120}, {420, 120});
+    GameObject* heart = uiChild(row, "BtnFavourite", {120, 120}, {410, 105});
     auto* heartHit = heart->addComponent<ui::Image>();
     heartHit->color = Color(0, 0, 0, 0);
     auto* fav = heart->addComponent<TabHeader>();
@@ -137,13 +139,13 @@ SongUI* makeSongRow(GameObject* parent) {
         if (SongUI* s = self.get()) s->toggleLikeSong();
     });
 
-    GameObject* hint = uiChild(row, "Hint", {500, 40}, {10, -35});
+    GameObject* hint = uiChild(row, "Hint", {500, 40}, {10, -8});
     label(hint, "Text", SongUI::kHintUnlocked, 30, {500, 40}, {0, 0}, kPlum, TextAnchor::MiddleLeft, false);
     songUi->guildText = hint;
 
     // Playable: difficulty picker, the two characters, play.
     // The play controls: the difficulty picker and the character choice, shown only unlocked.
-    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {35, -120});
+    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {0, -85});
     GameObject* picker = uiChild(controls, "SelectMode", {320, 120}, {-145, 0});
     buildRowPicker(picker, songUi);
     songUi->gSelectMode = controls;
@@ -175,7 +177,7 @@ SongUI* makeSongRow(GameObject* parent) {
     }
     songUi->swapCharacterSelect = swap;
 
-    GameObject* play = uiChild(row, "BtnPlay", {144, 120}, {436, -120});
+    GameObject* play = uiChild(row, "BtnPlay", {144, 120}, {406, -85});
     image(play, "btnPlay", kGreen);
     onTap(play, [self] {
         if (SongUI* s = self.get()) s->Play();
@@ -186,7 +188,7 @@ SongUI* makeSongRow(GameObject* parent) {
     GameObject* lock = uiChild(row, "Lock", {120, 120}, {-380, 40});
     image(lock, "lock", kGold)->raycastTarget = false;
     songUi->iconLock = lock;
-    GameObject* ads = uiChild(row, "BtnUnlockAds", {420, 120}, {-10, -120});
+    GameObject* ads = uiChild(row, "BtnUnlockAds", {420, 120}, {-10, -85});
     image(ads, "btnAds", kGold);
     label(ads, "Label", "Mở khoá", 38, {200, 90}, {10, 4}, kInk, TextAnchor::MiddleLeft);
     songUi->numAdsRemainText = label(ads, "Count", "x3", 40, {90, 90}, {150, 4}, kInk);
@@ -320,9 +322,9 @@ void buildLevelSelect() {
     GameObject* music = uiChild(root, "BtnMusic", {300, 120}, {-30, 0});
     anchorTop(music, kTopBarY);
     image(music, "btnMusic", kPlum);
-    // The label keeps to the button right of its icon (it ran 5 past the edge).
+    // The label keeps 12 clear of its icon and 24 inside the pill's edge.
     mainUi->musicSettingText = label(music, "Label", GameStatic::isMusicEnale() ? MainUI::kMusicOn : MainUI::kMusicOff,
-                                     28, {210, 90}, {36, 4}, kCream);
+                                     28, {174, 90}, {33, 4}, kCream);
     oneLine(mainUi->musicSettingText.get());
     onTap(music, [uiRef] {
         if (MainUI* m = uiRef.get()) m->toggleMusicSetting();
@@ -331,7 +333,7 @@ void buildLevelSelect() {
     anchorTop(sound, kTopBarY);
     image(sound, "btnSound", kPlum);
     mainUi->soundSettingText = label(sound, "Label", GameStatic::isSoundEnale() ? MainUI::kSoundOn : MainUI::kSoundOff,
-                                     28, {210, 90}, {36, 4}, kCream);
+                                     28, {174, 90}, {33, 4}, kCream);
     oneLine(mainUi->soundSettingText.get());
     onTap(sound, [uiRef] {
         if (MainUI* m = uiRef.get()) m->toggleSoundSetting();

@@ -169,7 +169,21 @@ void ListSongController::loadListSong(int tab, bool jumpToFirstLocked) {
         default:
             break;  // nothing to add; the tab shown stays
     }
+    showEmptyPageReason(tab);
     showList(jumpToFirstLocked, l);
+}
+
+void ListSongController::showEmptyPageReason(int tab) {
+    ui::Text* line = emptyPageText.get();
+    if (!line) return;
+    const char* why = nullptr;
+    if (listSongs.empty()) {
+        if (tab == FAVOURITE_SONGS) why = kEmptyFavourites;
+        else if (tab == YOUTUBE_SONGS) why = kEmptyOnline;
+        else if (tab == NEWS_SONGS) why = kEmptyNews;
+    }
+    if (why) line->text = why;
+    line->gameObject()->setActive(why != nullptr);
 }
 
 int ListSongController::jumpTarget(int l, int rows) {

@@ -154,6 +154,8 @@ void MainUI::contactSupport() { Platform::current().openUrl(kSupportPage); }
 void MainUI::OpenDevSite() { Platform::current().openUrl(GameConfig::developerPageLink); }
 
 void MainUI::showLeaderBoard() {
+    // Without a board on this machine the tap would change nothing a player can see.
+    if (!Platform::current().hasLeaderboard()) MenuToast::show(kNoLeaderboardToast);
     if (GameStatic::IsConnectedGooglePlayService) {
         Log::info("Show LeaderBoard");
         Platform::current().showLeaderboard();

@@ -49,6 +49,7 @@ public:
     static constexpr const char* kSupportPage = "https://example.com/ballad-lane/support";
     static constexpr const char* kMusicOff = "Music: Off";
     static constexpr const char* kMusicOn = "Music: On";
+    static constexpr const char* kNoLeaderboardToast = "Bảng xếp hạng chưa có trên máy này";
     static constexpr const char* kSoundOff = "Âm thanh: Tắt";
     static constexpr const char* kSoundOn = "Âm thanh: Bật";
 

@@ -305,6 +305,11 @@ void buildLevelSelect() {
     list->buttonOrderSong2 = order;
     empty->setActive(false);
     order->setActive(false);
+    // An empty tab says why, on the list's first row.
+    list->emptyPageText = label(listArea, "EmptyPage", "", 40, {960, 120}, {0, 0}, kCream);
+    rectOf(list->emptyPageText->gameObject())->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    rectOf(list->emptyPageText->gameObject())->setAnchoredPosition({0, -100});
+    list->emptyPageText->gameObject()->setActive(false);
 
     GameObject* ui = GameObject::createWith<RectTransform>("MainUI");
     rectOf(ui)->setParent(root->transform(), false);

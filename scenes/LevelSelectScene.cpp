@@ -430,8 +430,9 @@ void buildLevelSelect() {
     tutorial->gameObject()->setActive(false);
     state->tutorial = tutorial;
     stepMelodyOnClicks(root);
-    // The list ends on the banner's top edge, whatever its height.
-    menukit::liftAboveBanner(root, {area});
+    // The list ends on the banner's top edge, whatever its height; the how-to-play pages
+    // centre on what is left above it.
+    menukit::liftAboveBanner(root, {area, rectOf(tutorial->gameObject())});
 }
 
 }  // namespace

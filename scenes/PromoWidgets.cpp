@@ -47,14 +47,18 @@ BannerAds* buildSlot(GameObject* row) {
     ui::Image* picture = shown->addComponent<ui::Image>();
     picture->sprite = art("art/promo/slot");
     picture->color = picture->sprite ? Color::white() : kPanel;
+    picture->preserveAspect = true;  // a square promotion picture stays square
     ui::Text* caption = text(shown, "Caption", "", 30, {kSlotSize.x - 40, 44}, {0, -kSlotSize.y / 2 + 26}, kCream);
     ads->gShow = shown;
     ads->image = picture;
     ads->text = caption;
     Ref<BannerAds> ref(ads);
-    shown->addComponent<ui::Button>()->onClick.subscribe([ref] {
+    auto* tap = shown->addComponent<ui::Button>();
+    tap->onClick.subscribe([ref] {
         if (ref) ref->OnClick();
     });
+    tap->interactable = false;  // until the backend gives the slot a link
+    ads->button = tap;
     return ads;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/AudioManager2.h"
 #include "framework/Coroutiner.h"
 #include "framework/TabHeader.h"
+#include "framework/TextFit.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/RewardedAd.h"
@@ -46,6 +47,11 @@ void SongUI::setText(ui::Text* text, const char* what, const std::string& value)
     }
     // Assigned in place: a recycled row keeps its buffers.
     text->text.assign(value);
+    // Song and singer names come from the catalogue: one line, smaller, then shortened with "…".
+    if (text != indexTxt.get()) {
+        text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+        textfit::fit(*text);
+    }
 }
 
 void SongUI::setStars(int stars) {
@@ -142,7 +148,7 @@ void SongUI::updateInfo(const Song& rowSong) {
     hasSong = true;
     songID = rowSong.id;
     setText(songNameTxt.get(), "name", rowSong.songName);
-    if (ui::Text* singer = singerTxt.get()) singer->text.assign(rowSong.singer);
+    if (singerTxt) setText(singerTxt.get(), "singer", rowSong.singer);
     ui::Image* disc = avatar.get();
     if (!disc) return;
     SongDiscAvatar* discs = SongDiscAvatar::ins.get();

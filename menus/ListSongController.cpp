@@ -101,6 +101,12 @@ void ListSongController::onDestroy() {
 
 // ---- tabs -------------------------------------------------------------------------------
 
+int ListSongController::indexOfSong(const std::string& id) const {
+    for (size_t i = 0; i < listSongs.size(); ++i)
+        if (listSongs[i]->id == id) return static_cast<int>(i);
+    return -1;
+}
+
 bool ListSongController::needsNotice(size_t i) const {
     if (i == 0) return false;
     GameStatic* gs = GameStatic::ins.get();

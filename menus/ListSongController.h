@@ -124,6 +124,8 @@ public:
 
     // Data source of the recycling list.
     int GetNumberOfCells() const { return static_cast<int>(listSongs.size()); }
+    // The row of the song with that id; -1 when the tab shown does not hold it.
+    int indexOfSong(const std::string& id) const;
     float GetCellViewSize(int dataIndex) const;
     void GetCellView(engine::GameObject* row, int dataIndex);
     // Which template a row comes from: 1 for the notice row, 0 for songs.

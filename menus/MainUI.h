@@ -86,8 +86,13 @@ public:
 
     bool isUnlockScreenShown() const;
 
+    // A house ad's call to play: the song's row scrolls into view (on the All tab when the tab
+    // shown does not hold it).
+    void openSongRow(const std::string& id);
+
 protected:
     void start() override;
+    void onDestroy() override;
 
 private:
     void showUnlockScreen(const Song& song);

@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/TextFit.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "menus/SwapCharacterSelect.h"
@@ -188,7 +189,11 @@ void ListSongController::showEmptyPageReason(int tab) {
         else if (tab == YOUTUBE_SONGS) why = kEmptyOnline;
         else if (tab == NEWS_SONGS) why = kEmptyNews;
     }
-    if (why) line->text = why;
+    if (why) {
+        line->text = why;
+        line->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+        textfit::fit(*line);
+    }
     line->gameObject()->setActive(why != nullptr);
 }
 

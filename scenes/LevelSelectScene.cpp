@@ -139,8 +139,8 @@ SongUI* makeSongRow(GameObject* parent) {
         if (SongUI* s = self.get()) s->toggleLikeSong();
     });
 
-    GameObject* hint = uiChild(row, "Hint", {500, 40}, {10, -8});
-    label(hint, "Text", SongUI::kHintUnlocked, 30, {500, 40}, {0, 0}, kPlum, TextAnchor::MiddleLeft, false);
+    GameObject* hint = uiChild(row, "Hint", {500, 44}, {10, -8});
+    label(hint, "Text", SongUI::kHintUnlocked, 30, {500, 44}, {0, 0}, kPlum, TextAnchor::MiddleLeft, false);
     songUi->guildText = hint;
 
     // Playable: difficulty picker, the two characters, play.
@@ -303,7 +303,8 @@ void buildLevelSelect() {
     label(order, "Label", "Yêu cầu bài hát", 40, {400, 100}, {0, 4}, kInk);
     onTap(order, [] { MenuToast::show("Đã ghi nhận yêu cầu của bạn!"); });
     list->buttonOrderSong2 = order;
-    empty->setActive(false);
+    // The list shows and hides the message itself; its holder stays on (it hid the message).
+    list->informText->gameObject()->setActive(false);
     order->setActive(false);
     // An empty tab says why, on the list's first row.
     list->emptyPageText = label(listArea, "EmptyPage", "", 40, {960, 120}, {0, 0}, kCream);

@@ -56,6 +56,8 @@ const Color kLockedRow = Color::rgb255(196, 182, 204);
 const Color kUnlockedRow = Color::white();
 
 const char* const kTabLabels[4] = {"Tất cả", "Yêu thích", "Trực tuyến", "Mới"};
+constexpr float kTabLabelWidth = 152;
+constexpr float kTabLabelX = 21;  // 65..217 of the 240-wide tab
 const int kTabIds[4] = {ListSongController::ALL_SONGS, ListSongController::FAVOURITE_SONGS,
                         ListSongController::YOUTUBE_SONGS, ListSongController::NEWS_SONGS};
 
@@ -359,10 +361,11 @@ void buildLevelSelect() {
         auto* header = tab->addComponent<TabHeader>();
         GameObject* on = uiChild(tab, "On", {240, 120}, {0, 0});
         image(on, "tab_" + std::to_string(k) + "_on", kGold)->raycastTarget = false;
-        oneLine(label(on, "Text", kTabLabels[k], 32, {168, 100}, {26, -4}, kInk));
+        // Between the icon (to 58 across the tab) and the tab's inner edge (222), bold or not.
+        oneLine(label(on, "Text", kTabLabels[k], 32, {kTabLabelWidth, 100}, {kTabLabelX, -4}, kInk));
         GameObject* off = uiChild(tab, "Off", {240, 120}, {0, 0});
         image(off, "tab_" + std::to_string(k) + "_off", kPlum)->raycastTarget = false;
-        oneLine(label(off, "Text", kTabLabels[k], 32, {168, 100}, {26, -4}, kCream));
+        oneLine(label(off, "Text", kTabLabels[k], 32, {kTabLabelWidth, 100}, {kTabLabelX, -4}, kCream));
         header->objActive = on;
         header->objInActive = off;
         header->setActive(false);

@@ -50,16 +50,20 @@ void Toast::showToast(IToastCache* toCache, const std::string& text, std::functi
 void Toast::fitLabel(ui::Text& label) {
     RectTransform* box = label.rectTransform();
     if (!box) return;
-    // The widest line the template allows, kept for every later message of this pooled toast.
-    if (labelWidth_ <= 0) labelWidth_ = box->rect().width;
+    // The template's width and size, kept for every later message of this pooled toast.
+    if (labelWidth_ <= 0) {
+        labelWidth_ = box->rect().width;
+        labelSize_ = label.fontSize;
+    }
+    label.fontSize = labelSize_;
     const float lineHeight = label.layout().lineHeight;
     const float tallest = (lineHeight > 0 ? lineHeight : label.fontSize) * kMaxLines;
-    const float width = std::min(labelWidth_, std::max(label.preferredWidth(), 1.f));
     box->setSizeDelta({labelWidth_, tallest});
-    // A message longer than three lines is set smaller, then shortened, in its widest box.
+    // A message longer than three lines is set smaller, then shortened, in its widest box; the
+    // box then shrinks around the lines it holds.
     textfit::fit(label);
     const Vector2 words = label.preferredSize(labelWidth_);
-    box->setSizeDelta({std::min(std::max(words.x, width), labelWidth_), std::min(words.y, tallest)});
+    box->setSizeDelta({std::max(words.x, 1.f), std::min(words.y, tallest)});
 }
 
 Routine Toast::fitLater() {

@@ -37,6 +37,7 @@ private:
     void FitBackgroundToText();
     void fitLabel(engine::ui::Text& label);
     float labelWidth_ = 0;
+    float labelSize_ = 0;
     engine::Routine fitLater();
     engine::RoutineHandle fit_;
 };

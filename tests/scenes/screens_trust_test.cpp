@@ -12,6 +12,7 @@
 #include "ads/share/ShareScript.h"
 #include "engine/gfx/Image.h"
 #include "engine/services/AdOverlay.h"
+#include "engine/services/AdSettings.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/HouseAd.h"
 #include "engine/text/Unicode.h"
@@ -45,7 +46,7 @@ using engine::GameObject;
 using engine::Rect;
 
 constexpr float kScreenW = 1080, kScreenH = 1920;
-constexpr float kTallestBanner = 0.25f;  // bannerHeightRatio's top in the settings
+constexpr float kTallestBanner = static_cast<float>(engine::AdSettings::kMaxBannerHeightRatio);
 
 Rect rectOf(const GameObject* go) { return static_cast<const engine::RectTransform*>(go->transform())->worldRect(); }
 bool endsInEllipsis(const std::string& s) { return s.size() >= 3 && s.compare(s.size() - 3, 3, "…") == 0; }
@@ -234,6 +235,9 @@ TEST_F(ScreensTrust, NicknamesFitTheBoxAndTheBoardShowsOnlyAnAcceptedName) {
 // At the tallest banner the song list ends on the banner's top, the mode screen's promotional
 // row clears the difficulty picker and the round's score line rides above it.
 TEST_F(ScreensTrust, ContentStaysAboveTheTallestBanner) {
+    // The settings allow no taller banner than the one checked here.
+    EXPECT_DOUBLE_EQ(engine::AdSettings::fromJson(R"({"primary": {"bannerHeightRatio": 0.25}})").bannerHeightRatio, 0.25);
+    EXPECT_DOUBLE_EQ(engine::AdSettings::fromJson(R"({"primary": {"bannerHeightRatio": 0.3}})").bannerHeightRatio, 0.15);
     openSongList();
     BannerArea::heightDevideWidth = kTallestBanner;
     step(2);

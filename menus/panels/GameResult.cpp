@@ -6,6 +6,7 @@
 #include "engine/tween/TweenHelpers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
@@ -20,6 +21,14 @@ using namespace engine;
 namespace {
 void setText(const Ref<ui::Text>& t, const std::string& value) {
     if (ui::Text* text = t.get()) text->text = value;
+}
+// A song's name from the catalogue: one line, smaller, then shortened with "…".
+void setSongName(const Ref<ui::Text>& t, const std::string& value) {
+    ui::Text* text = t.get();
+    if (!text) return;
+    text->text = value;
+    text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+    textfit::fit(*text);
 }
 void setActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->setActive(on);
@@ -40,7 +49,7 @@ void GameResult::showGameResult(const std::string& name, int score, int high, in
     highScore = high;
     numStar = stars;
     speed = spd;
-    setText(songNameText, name);
+    setSongName(songNameText, name);
     setText(currentScoreText, std::to_string(score));
     setText(highScoreText, "Điểm cao: " + std::to_string(high));
     showStars();
@@ -51,7 +60,7 @@ void GameResult::showGameResult(const std::string& name, int score, int high, in
 }
 
 void GameResult::showGameResult() {
-    setText(songNameText, songName);
+    setSongName(songNameText, songName);
     setText(currentScoreText, std::to_string(currentScore));
     setText(highScoreText, "Điểm cao: " + std::to_string(highScore));
     showStars();

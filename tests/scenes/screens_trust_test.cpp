@@ -29,6 +29,7 @@
 #include "menus/SongUI.h"
 #include "menus/SwapCharacterSelect.h"
 #include "menus/panels/BallInfo.h"
+#include "menus/panels/GameResult.h"
 #include "menus/panels/PlayerRankBoard.h"
 #include "menus/panels/UserUpdateController.h"
 #include "round/BoxBase.h"
@@ -113,6 +114,8 @@ TEST_F(ScreensTrust, EverySongsNameAndSingerFitTheirRow) {
     ASSERT_NE(unlock, nullptr);
     const auto& songs = GameStatic::ins->songData->listSong;
     ASSERT_EQ(songs.size(), 23u);
+    GameResult* result = menu->gameResult.get();
+    ASSERT_NE(result, nullptr);
     int shortened = 0;
     for (const Song& song : songs) {
         SCOPED_TRACE(song.id);
@@ -122,6 +125,9 @@ TEST_F(ScreensTrust, EverySongsNameAndSingerFitTheirRow) {
             expectFitted(ui->singerTxt.get(), song.singer);
             shortened += endsInEllipsis(ui->songNameTxt->text);
         }
+        result->showGameResult(song.songName, 123456, 123456, 3, 1.f);
+        expectFitted(result->songNameText.get(), song.songName);
+        result->hideGameResult();
     }
     // The longest title is whole in a row: smaller, not cut ("Ngày Mai Trời Lại" lost "Sáng").
     EXPECT_EQ(shortened, 0);

@@ -323,8 +323,9 @@ void BoxBase::fadePastLine() {
     const float height = std::fabs(corners[2].y - corners[0].y);
     // Whole while its head still touches the tap line; gone by the time it reaches the HUD.
     const float fadeFrom = c->tapLineY() - height / 2;
+    if (bottom >= fadeFrom) return;  // still above: as initBox left it
     const float fadeTo = c->missFadeFloor();
-    float alpha = 1.f;
+    float alpha = 0.f;
     if (fadeFrom > fadeTo) alpha = std::clamp((bottom - fadeTo) / (fadeFrom - fadeTo), 0.f, 1.f);
     for (engine::SpriteRenderer* r : {icon.get(), line.get(), lineEnd.get()})
         if (r) r->color.a = alpha;

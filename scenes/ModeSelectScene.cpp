@@ -72,7 +72,8 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     });
     popup->windowBackImage = mask;
 
-    GameObject* window = child(root, "Window", kPanelSize, {0, -40});
+    // Its bottom edge 280 up: clear of a banner a quarter of the width tall.
+    GameObject* window = child(root, "Window", kPanelSize, {0, 0});
     auto* back = window->addComponent<ui::Image>();
     back->sprite = art("art/menus/week/panel");
     back->color = back->sprite ? Color::white() : kPanel;

@@ -261,6 +261,11 @@ TEST_F(ScreensTrust, ContentStaysAboveTheTallestBanner) {
         ASSERT_NE(part, nullptr);
         EXPECT_GE(rectOf(part).y, row.yMax() + 24.f) << part->name() << " crowds the promotional row";
     }
+    click("BtnStoryMode");
+    runFor(0.7);
+    GameObject* panel = find("WeekPopupWindow");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(rectOf(find("Window", panel)).y, bannerTop()) << "the week panel";
 
     std::string error;
     ASSERT_TRUE(prepareSongRound("gio-som_pho-dem-mua", DifficultMode::normal, error)) << error;

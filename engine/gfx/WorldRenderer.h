@@ -8,8 +8,9 @@ class SpriteRenderer;
 
 // The world pass: every active sprite through the main camera, by sorting layer, then order in
 // layer, then hierarchy order. Sprites on the sorting layer kOverUiLayer (a stage's curtain) are
-// left to a second pass, which the frame draws over the canvases ordered below kOverUiCanvasOrder
-// (the round's HUD) and under the others (popups, toasts, loading overlays).
+// kept by that pass for a second one, draw(renderer, true), which the frame runs over the
+// canvases ordered below kOverUiCanvasOrder (the round's HUD) and under the others (popups,
+// toasts, loading overlays).
 class WorldRenderer {
 public:
     static constexpr const char* kOverUiLayer = "OverUi";

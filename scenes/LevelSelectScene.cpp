@@ -112,8 +112,9 @@ SongUI* makeSongRow(GameObject* parent) {
     image(number, "star_off", Color::rgb255(90, 47, 94))->raycastTarget = false;
     songUi->indexTxt = label(number, "Text", "1", 36, {90, 90}, {0, 0}, kCream);
 
-    songUi->songNameTxt = label(row, "Name", "", 50, {560, 70}, {80, 130}, kInk, TextAnchor::MiddleLeft);
-    songUi->singerTxt = label(row, "Singer", "", 36, {560, 50}, {80, 80}, kPlum, TextAnchor::MiddleLeft, false);
+    // From beside the disc to 24 short of the heart.
+    songUi->songNameTxt = label(row, "Name", "", 50, {526, 70}, {63, 130}, kInk, TextAnchor::MiddleLeft);
+    songUi->singerTxt = label(row, "Singer", "", 36, {526, 50}, {63, 80}, kPlum, TextAnchor::MiddleLeft, false);
 
     for (int k = 0; k < 3; ++k) {
         GameObject* star = uiChild(row, "Star" + std::to_string(k), {50, 50}, {-180 + 60.f * k, 35});

@@ -131,6 +131,8 @@ TEST_F(ScreensTrust, EverySongsNameAndSingerFitTheirRow) {
     }
     // The longest title is whole in a row: smaller, not cut ("Ngày Mai Trời Lại" lost "Sáng").
     EXPECT_EQ(shortened, 0);
+    EXPECT_LE(rectOf(row->songNameTxt->gameObject()).xMax(), rectOf(row->favoriteStar->gameObject()).x)
+        << "the name's box stays off the heart";
     for (const char* hint : {SongUI::kHintUnlocked, SongUI::kHintLocked})
         for (auto* t : row->guildText->getComponentsInChildren<engine::ui::Text>(false)) {
             t->text = hint;

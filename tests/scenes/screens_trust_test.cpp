@@ -20,6 +20,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
+#include "framework/TabHeader.h"
 #include "framework/Toast.h"
 #include "framework/ToastManager.h"
 #include "framework/TextFit.h"

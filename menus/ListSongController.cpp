@@ -191,8 +191,7 @@ void ListSongController::showEmptyPageReason(int tab) {
     }
     if (why) {
         line->text = why;
-        line->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-        textfit::fit(*line);
+        textfit::fitOneLine(*line);
     }
     line->gameObject()->setActive(why != nullptr);
 }

@@ -48,10 +48,7 @@ void SongUI::setText(ui::Text* text, const char* what, const std::string& value)
     // Assigned in place: a recycled row keeps its buffers.
     text->text.assign(value);
     // Song and singer names come from the catalogue: one line, smaller, then shortened with "…".
-    if (text != indexTxt.get()) {
-        text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-        textfit::fit(*text);
-    }
+    if (text != indexTxt.get()) textfit::fitOneLine(*text);
 }
 
 void SongUI::setStars(int stars) {

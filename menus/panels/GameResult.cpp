@@ -27,8 +27,7 @@ void setSongName(const Ref<ui::Text>& t, const std::string& value) {
     ui::Text* text = t.get();
     if (!text) return;
     text->text = value;
-    text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-    textfit::fit(*text);
+    textfit::fitOneLine(*text);
 }
 void setActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->setActive(on);

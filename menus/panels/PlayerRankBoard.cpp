@@ -7,8 +7,7 @@ void PlayerRankBoard::setPlayerRankInfo(const std::string& name, int rank, int t
     if (auto* t = rankName.get()) {
         // One line beside the trophy: a long name is set smaller, then shortened.
         t->text = name;
-        t->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
-        textfit::fit(*t, kSmallestName);
+        textfit::fitOneLine(*t, kSmallestName);
     }
     if (auto* t = rankNumber.get()) t->text = std::to_string(rank);
     if (auto* t = trophyNumber.get()) t->text = std::to_string(trophies);

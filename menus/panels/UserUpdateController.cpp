@@ -58,7 +58,5 @@ void UserUpdateController::UpdateUserName() {
 void UserUpdateController::fitTypedName() {
     ui::InputField* field = inputText.get();
     ui::Text* shown = field ? field->textComponent.get() : nullptr;
-    if (!shown) return;
-    shown->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
-    textfit::fit(*shown, PlayerRankBoard::kSmallestName);
+    if (shown) textfit::fitOneLine(*shown, PlayerRankBoard::kSmallestName);
 }

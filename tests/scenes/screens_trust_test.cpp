@@ -17,6 +17,7 @@
 #include "engine/services/HouseAd.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
@@ -139,6 +140,29 @@ TEST_F(ScreensTrust, EverySongsNameAndSingerFitTheirRow) {
             t->text = hint;
             EXPECT_TRUE(textfit::fits(*t)) << hint;
         }
+}
+
+// A row's pill, portraits and buttons lie on its card's face (the art's 1004 x 346 inside the
+// 1020 x 370 picture, its shadow below), for an open row and a locked one.
+TEST_F(ScreensTrust, ARowsControlsSitOnItsCard) {
+    openSongList();
+    int rows = 0;
+    for (SongUI* row : engine::findObjectsOfType<SongUI>()) {
+        if (!row->gameObject()->activeInHierarchy() || !row->hasSong || !row->mainBackground) continue;
+        SCOPED_TRACE(row->songID);
+        const Rect card = rectOf(row->mainBackground->gameObject());
+        const Rect face{card.x + 8, card.y + 16, card.width - 16, card.height - 24};
+        int parts = 0;
+        for (auto* b : row->gameObject()->getComponentsInChildren<engine::ui::Button>(false)) {
+            const Rect r = rectOf(b->gameObject());
+            EXPECT_TRUE(r.x >= face.x && r.xMax() <= face.xMax() && r.y >= face.y && r.yMax() <= face.yMax())
+                << b->gameObject()->name() << " hangs over the card's edge";
+            ++parts;
+        }
+        EXPECT_GE(parts, 2);
+        ++rows;
+    }
+    EXPECT_GE(rows, 2) << "an open row and a locked one";
 }
 
 // Toasts with every message the game shows, at the tallest banner: whole (three lines at most),

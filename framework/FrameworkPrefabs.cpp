@@ -155,6 +155,8 @@ GameObject* makeToast() {
     GameObject* root = GameObject::createWith<RectTransform>("Toast");
     RectTransform* rt = rectOf(root);
     rt->setSizeDelta({910.f, 110.f});
+    // Pivoted at its bottom: a message of two or three lines grows up, away from the banner.
+    rt->setPivot({0.5f, 0.f});
     auto* back = root->addComponent<ui::Image>();
     back->color = Color(0.f, 0.f, 0.f, palette::kToastPlateAlpha);
     back->raycastTarget = false;
@@ -162,6 +164,7 @@ GameObject* makeToast() {
 
     GameObject* label = uiChild(root, "Text");
     rectOf(label)->setSizeDelta({900.f, 100.f});
+    rectOf(label)->setAnchoredPosition({0.f, 0.f});  // on the plate's centre, not its pivot
     auto* text = label->addComponent<ui::Text>();
     text->fontSize = 44.f;
     text->alignment = TextAnchor::MiddleCenter;

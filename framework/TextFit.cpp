@@ -64,4 +64,9 @@ bool fit(engine::ui::Text& text, float smallest) {
     return false;
 }
 
+bool fitOneLine(engine::ui::Text& text, float smallest) {
+    text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    return fit(text, smallest);
+}
+
 }  // namespace textfit

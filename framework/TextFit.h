@@ -18,6 +18,9 @@ bool fits(const engine::ui::Text& text);
 // Fits `text` (already holding its words); answers whether the words stayed whole.
 bool fit(engine::ui::Text& text, float smallest = 0.75f);
 
+// One line of data (a song, a singer, a nickname): never wrapped, fitted as above; answers fit().
+bool fitOneLine(engine::ui::Text& text, float smallest = 0.75f);
+
 // The words cut to `codePoints` code points with "…" after them (trailing spaces dropped).
 std::string shorten(const std::string& words, size_t codePoints);
 

@@ -1,8 +1,11 @@
 #include "framework/Toast.h"
 
+#include <algorithm>
+
 #include "engine/tween/TweenHelpers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 
 using namespace engine;
 
@@ -23,7 +26,10 @@ void Toast::showToast(IToastCache* toCache, const std::string& text, std::functi
 
     RectTransform* rt = rectTransform.get();
     rt->setAnchoredPosition({0.f, startPosition});
-    if (auto* label = textLabel.get()) label->text = text;
+    if (auto* label = textLabel.get()) {
+        label->text = text;
+        fitLabel(*label);
+    }
 
     if (fit_.running()) stopRoutine(fit_);
     fit_ = startRoutine(fitLater());
@@ -39,6 +45,25 @@ void Toast::showToast(IToastCache* toCache, const std::string& text, std::functi
     tween->onComplete([self] {
         if (Toast* t = self.get()) t->OnComplete();
     });
+}
+
+void Toast::fitLabel(ui::Text& label) {
+    RectTransform* box = label.rectTransform();
+    if (!box) return;
+    // The template's width and size, kept for every later message of this pooled toast.
+    if (labelWidth_ <= 0) {
+        labelWidth_ = box->rect().width;
+        labelSize_ = label.fontSize;
+    }
+    label.fontSize = labelSize_;
+    const float lineHeight = label.layout().lineHeight;
+    const float tallest = (lineHeight > 0 ? lineHeight : label.fontSize) * kMaxLines;
+    box->setSizeDelta({labelWidth_, tallest});
+    // A message longer than three lines is set smaller, then shortened, in its widest box; the
+    // box then shrinks around the lines it holds.
+    textfit::fit(label);
+    const Vector2 words = label.preferredSize(labelWidth_);
+    box->setSizeDelta({std::max(words.x, 1.f), std::min(words.y, tallest)});
 }
 
 Routine Toast::fitLater() {

@@ -13,7 +13,9 @@ class Text;
 }  // namespace engine
 
 // One short notice: starts at a fixed height under the holder, rises 50 units in 2.5 s and goes
-// back to its cache.
+// back to its cache. The label takes the height of its words, up to three lines (a longer message
+// is set smaller, then shortened with "…"); the plate frames it and grows upwards from its start
+// when the template pivots it at its bottom.
 class Toast : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> textLabel;
@@ -28,10 +30,14 @@ public:
     static constexpr float kRise = 50.f;
     static constexpr float kDuration = 2.5f;
     static constexpr float kPadding = 10.f;
+    static constexpr float kMaxLines = 3.f;
 
 private:
     void OnComplete();
     void FitBackgroundToText();
+    void fitLabel(engine::ui::Text& label);
+    float labelWidth_ = 0;
+    float labelSize_ = 0;
     engine::Routine fitLater();
     engine::RoutineHandle fit_;
 };

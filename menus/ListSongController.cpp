@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "framework/TextFit.h"
 #include "menus/MenuToast.h"
 #include "menus/SongUI.h"
 #include "menus/SwapCharacterSelect.h"
@@ -101,6 +102,12 @@ void ListSongController::onDestroy() {
 
 // ---- tabs -------------------------------------------------------------------------------
 
+int ListSongController::indexOfSong(const std::string& id) const {
+    for (size_t i = 0; i < listSongs.size(); ++i)
+        if (listSongs[i]->id == id) return static_cast<int>(i);
+    return -1;
+}
+
 bool ListSongController::needsNotice(size_t i) const {
     if (i == 0) return false;
     GameStatic* gs = GameStatic::ins.get();
@@ -169,7 +176,24 @@ void ListSongController::loadListSong(int tab, bool jumpToFirstLocked) {
         default:
             break;  // nothing to add; the tab shown stays
     }
+    showEmptyPageReason(tab);
     showList(jumpToFirstLocked, l);
+}
+
+void ListSongController::showEmptyPageReason(int tab) {
+    ui::Text* line = emptyPageText.get();
+    if (!line) return;
+    const char* why = nullptr;
+    if (listSongs.empty()) {
+        if (tab == FAVOURITE_SONGS) why = kEmptyFavourites;
+        else if (tab == YOUTUBE_SONGS) why = kEmptyOnline;
+        else if (tab == NEWS_SONGS) why = kEmptyNews;
+    }
+    if (why) {
+        line->text = why;
+        textfit::fitOneLine(*line);
+    }
+    line->gameObject()->setActive(why != nullptr);
 }
 
 int ListSongController::jumpTarget(int l, int rows) {

@@ -75,7 +75,9 @@ public:
     static void installBuiltInTables();
 
     // Tables kept for the life of the process.
-    static inline std::vector<std::string> newsSongIdsFromServer;
+    // The news tab's ids start as the default news list, as the builder below leaves them when
+    // the server gives none: the builder is never read, and the tab was always empty.
+    static inline std::vector<std::string> newsSongIdsFromServer{listNewsSongIds.begin(), listNewsSongIds.end()};
     static inline std::vector<Song> listSongsAll;
     static inline std::vector<Song> listSongsOnline;
     static inline std::vector<Song> listSongsFromServer;
@@ -100,6 +102,11 @@ public:
     engine::Ref<engine::ui::Toggle> toggleSearchSong, toggleSearchSinger;
     engine::Ref<engine::ui::Text> informText;
     engine::Ref<engine::GameObject> buttonOrderSong, buttonOrderSong2;
+    // One line saying why a tab shows no song (the search has informText).
+    engine::Ref<engine::ui::Text> emptyPageText;
+    static constexpr const char* kEmptyFavourites = "Chưa có bài yêu thích: chạm trái tim của một bài để thêm";
+    static constexpr const char* kEmptyOnline = "Chưa có bài hát trực tuyến nào trên máy này";
+    static constexpr const char* kEmptyNews = "Chưa có bài hát mới";
 
     int noticeIndex = kNoNotice;
     // The rows in order (the notice row among them).
@@ -117,6 +124,8 @@ public:
 
     // Data source of the recycling list.
     int GetNumberOfCells() const { return static_cast<int>(listSongs.size()); }
+    // The row of the song with that id; -1 when the tab shown does not hold it.
+    int indexOfSong(const std::string& id) const;
     float GetCellViewSize(int dataIndex) const;
     void GetCellView(engine::GameObject* row, int dataIndex);
     // Which template a row comes from: 1 for the notice row, 0 for songs.
@@ -172,6 +181,7 @@ private:
     bool needsNotice(size_t i) const;
     const RowInfo& rowInfo(int dataIndex);
     void showList(bool jumpToFirstLocked, int firstLocked);
+    void showEmptyPageReason(int tab);
     void prepareSearchKeys();
 
     static const Song& noticeSong();

@@ -1,8 +1,10 @@
 #include "menus/MainUI.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/services/HouseAd.h"
 #include "engine/services/Platform.h"
 #include "engine/tween/TweenHelpers.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/Text.h"
 #include "framework/AlphaLoading.h"
 #include "framework/AudioManager2.h"
@@ -31,6 +33,24 @@ void MainUI::start() {
     if (AudioManager2* audio = AudioManager2::Instance()) audio->PlayBGMusic("menuTheme");
     selectListSong(headerTabDefault);
     if (AlphaLoading* overlay = AlphaLoading::existing()) overlay->EndLoading();
+    Ref<MainUI> self = this;
+    HouseAd::openSong = [self](const std::string& id) {
+        if (MainUI* m = self.get()) m->openSongRow(id);
+    };
+}
+
+void MainUI::onDestroy() { HouseAd::openSong = nullptr; }
+
+void MainUI::openSongRow(const std::string& id) {
+    ListSongController* list = listSongController.get();
+    if (!list) return;
+    if (list->indexOfSong(id) < 0) selectListSong(ListSongController::ALL_SONGS);
+    const int row = list->indexOfSong(id);
+    if (row < 0) {
+        Log::warning("MainUI: the advertised song " + id + " is not in the list");
+        return;
+    }
+    if (ui::RecyclingList* rows = list->scroller.get()) rows->jumpToIndex(row, ListSongController::kJumpSeconds, Ease::InOutQuad);
 }
 
 void MainUI::selectListSong(int tab) {
@@ -156,6 +176,8 @@ void MainUI::contactSupport() { Platform::current().openUrl(kSupportPage); }
 void MainUI::OpenDevSite() { Platform::current().openUrl(GameConfig::developerPageLink); }
 
 void MainUI::showLeaderBoard() {
+    // Without a board on this machine the tap would change nothing a player can see.
+    if (!Platform::current().hasLeaderboard()) MenuToast::show(kNoLeaderboardToast);
     if (GameStatic::IsConnectedGooglePlayService) {
         Log::info("Show LeaderBoard");
         Platform::current().showLeaderboard();

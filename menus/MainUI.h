@@ -50,6 +50,7 @@ public:
     static constexpr const char* kSupportPage = "https://example.com/ballad-lane/support";
     static constexpr const char* kMusicOff = "Music: Off";
     static constexpr const char* kMusicOn = "Music: On";
+    static constexpr const char* kNoLeaderboardToast = "Bảng xếp hạng chưa có trên máy này";
     static constexpr const char* kSoundOff = "Âm thanh: Tắt";
     static constexpr const char* kSoundOn = "Âm thanh: Bật";
 
@@ -86,8 +87,13 @@ public:
 
     bool isUnlockScreenShown() const;
 
+    // A house ad's call to play: the song's row scrolls into view (on the All tab when the tab
+    // shown does not hold it).
+    void openSongRow(const std::string& id);
+
 protected:
     void start() override;
+    void onDestroy() override;
 
 private:
     void showUnlockScreen(const Song& song);

@@ -8,6 +8,7 @@
 #include "framework/Coroutiner.h"
 #include "framework/RotationLoop.h"
 #include "framework/TabHeader.h"
+#include "framework/TextFit.h"
 #include "menus/HighScore.h"
 #include "menus/ListSongController.h"
 #include "menus/RewardedAd.h"
@@ -47,6 +48,8 @@ void SongUI::setText(ui::Text* text, const char* what, const std::string& value)
     }
     // Assigned in place: a recycled row keeps its buffers.
     text->text.assign(value);
+    // Song and singer names come from the catalogue: one line, smaller, then shortened with "…".
+    if (text != indexTxt.get()) textfit::fitOneLine(*text);
 }
 
 void SongUI::setStars(int stars) {
@@ -143,7 +146,7 @@ void SongUI::updateInfo(const Song& rowSong) {
     hasSong = true;
     songID = rowSong.id;
     setText(songNameTxt.get(), "name", rowSong.songName);
-    if (ui::Text* singer = singerTxt.get()) singer->text.assign(rowSong.singer);
+    if (singerTxt) setText(singerTxt.get(), "singer", rowSong.singer);
     ui::Image* disc = avatar.get();
     if (!disc) return;
     SongDiscAvatar* discs = SongDiscAvatar::ins.get();

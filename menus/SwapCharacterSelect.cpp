@@ -50,7 +50,7 @@ void SwapCharacterSelect::SelectChar1() {
 void SwapCharacterSelect::updateLockChar2() {
     const bool locked = !char2Unlocked_;
     if (GameObject* g = gLockChar2.get()) g->setActive(locked);
-    if (ui::Image* img = char2Image.get()) img->color = locked ? Color::black() : Color::white();
+    if (ui::Image* img = char2Image.get()) img->color = locked ? kLockedTint : Color::white();
 }
 
 void SwapCharacterSelect::SelectChar2() {

@@ -29,6 +29,9 @@ public:
     static constexpr const char* kNoAdsToast = "No ads! Please try again later!";
     static constexpr const char* kSkipToast = "You skip ads! Finish ads to unlock character!";
     static constexpr const char* kUnlockEvent = "SwapCharacter:Unlock:";
+    // A locked portrait is dimmed under its lock, not blacked out: a black tint made the square
+    // picture a solid black square that read as a missing picture.
+    static inline const engine::Color kLockedTint{0.32f, 0.27f, 0.36f, 1.f};
 
     void Init(const Song& rowSong);
     // The same with the stored unlock already read: -1 unknown, 0 locked, 1 unlocked.

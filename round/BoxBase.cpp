@@ -65,6 +65,8 @@ void BoxBase::initBox(int id, int rowNum, float rowSpeed, float, const std::vect
     }
     if (line) line->gameObject()->setActive(isShowNote);
     if (lineEnd) lineEnd->gameObject()->setActive(isShowNote);
+    for (engine::SpriteRenderer* r : {icon.get(), line.get(), lineEnd.get()})
+        if (r) r->color.a = 1.f;
     showObject(cloneLineObj, false);
 }
 
@@ -308,5 +310,24 @@ bool BoxBase::frameUpdate() {
     }
     holdPastLine();
     if (isLong() && isTouched && isPassedLine()) touchEnd();
+    if (!isTouched) fadePastLine();
     return true;
+}
+
+void BoxBase::fadePastLine() {
+    GameController* c = controller.get();
+    engine::SpriteRenderer* head = icon.get();
+    if (!c || !head) return;
+    // The head's lower edge, from its drawn corners (the box's scale and sprite decide them).
+    const auto corners = head->worldCorners();
+    const float bottom = std::min(corners[0].y, corners[2].y);
+    const float height = std::fabs(corners[2].y - corners[0].y);
+    // Whole while its head still touches the tap line; gone by the time it reaches the HUD.
+    const float fadeFrom = c->tapLineY() - height / 2;
+    if (bottom >= fadeFrom) return;  // still above: as initBox left it
+    const float fadeTo = c->missFadeFloor();
+    float alpha = 0.f;
+    if (fadeFrom > fadeTo) alpha = std::clamp((bottom - fadeTo) / (fadeFrom - fadeTo), 0.f, 1.f);
+    for (engine::SpriteRenderer* r : {icon.get(), line.get(), lineEnd.get()})
+        if (r) r->color.a = alpha;
 }

@@ -98,6 +98,8 @@ public:
 private:
     void judgeTouch();
     void showObject(const engine::Ref<engine::GameObject>& object, bool show);
+    // A missed box fades out below the tap line, so it never slides over the health bar.
+    void fadePastLine();
 
     bool inUse_ = false;
 };

@@ -12,6 +12,8 @@
 #include "engine/tween/TweenHelpers.h"
 #include "round/stage/Character.h"
 #include "round/hud/IStageDialog.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "round/hud/HoveringText.h"
 #include "round/hud/ImageAnimate.h"
@@ -57,6 +59,18 @@ int GameController::difficultyValue() const {
 }
 
 float GameController::tapLineY() const { return tTapArea ? tTapArea->position().y : GameConfig::linePositionY; }
+
+float GameController::missFadeFloor() const {
+    const float below = bottom1Transform ? bottom1Transform->position().y : tapLineY() - 2.f;
+    engine::Camera* cam = mainCamera.get();
+    HealthBar* hb = healthBar.get();
+    if (!cam || !hb) return below;
+    // The bar and the faces riding on it, in screen units, then in the world.
+    float top = static_cast<engine::RectTransform*>(hb->transform())->worldRect().yMax();
+    for (engine::ui::Image* face : {hb->myIcon.get(), hb->opIcon.get()})
+        if (face) top = std::max(top, face->rectTransform()->worldRect().yMax());
+    return cam->screenToWorldPoint({0, top}).y;
+}
 
 // ---- lifecycle --------------------------------------------------------------------------
 

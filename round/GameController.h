@@ -166,6 +166,8 @@ public:
     bool isTriggerExitBottom1(const BoxBase& box) const;
     bool isTriggerPerfect(BoxBase& box);
     float tapLineY() const;
+    // World height of the health bar's top edge: a missed box has faded out by then.
+    float missFadeFloor() const;
 
     // Frame loop pieces.
     void generateNotes();

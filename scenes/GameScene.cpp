@@ -156,6 +156,20 @@ HealthBar* buildHealthBar(engine::GameObject* hud) {
     return health;
 }
 
+// The banner shows at game over: the score line and the health bar ride above it, and under
+// the HUD's screens (pause, replay), which draw after them.
+void liftHudAboveBanner(engine::GameObject* hud) {
+    engine::GameObject* lift = menukit::fullScreen(hud, "BannerLift");
+    lift->transform()->setAsFirstSibling();
+    std::vector<engine::RectTransform*> moved;
+    for (engine::Transform* t : hud->transform()->children())
+        if (t->gameObject()->name() == "ScorePlate" || t->gameObject()->name() == "textInfo" ||
+            t->gameObject()->name() == "HealthBar")
+            moved.push_back(static_cast<engine::RectTransform*>(t));
+    for (engine::RectTransform* r : moved) r->setParent(lift->transform(), false);
+    menukit::liftAboveBanner(hud, {menukit::rectOf(lift)});
+}
+
 bool storyDialogueWanted(const std::string& id) {
     LevelController* run = LevelController::ins.get();
     if (!run || run->gameMode != GameMode::StoryMode) return false;
@@ -179,7 +193,8 @@ void wrapStageWithDialogue(const std::string& id) {
     });
 }
 
-constexpr float kRoundToastY = 100;
+// From the screen's bottom edge, like the menus' toasts: just above the lanes' middle.
+constexpr float kRoundToastY = 1060;
 
 void buildGame() {
     using engine::GameObject;
@@ -217,6 +232,7 @@ void buildGame() {
     const RoundHudArt hudArt = art.hudArt();
     buildRoundHud(&hud, &hudArt);
     HealthBar* health = buildHealthBar(hud.root);
+    liftHudAboveBanner(hud.root);
     // The round tells the player of a downloaded song it cannot play, between the stage and
     // the lanes, clear of the count-down.
     menukit::buildToastLayer(kRoundToastY);

@@ -309,30 +309,36 @@ UserUpdateController* buildNickname(GameObject* root, PlayerRankBoard*& board) {
 
     GameObject* popup = dimScreen(holder, "NicknamePopup");
     decoration(popup, "Panel", "panel_nick", {920, 760}, {0, 60}, kPlum);
-    label(popup, "Title", "Đặt biệt danh", 60, {700, 90}, {0, 350}, kGold);
-    label(popup, "Hint", "Từ 5 đến 20 ký tự", 36, {700, 60}, {0, 270}, kCream, TextAnchor::MiddleCenter, false);
-    GameObject* fieldGo = uiChild(popup, "InputNickname", {720, 120}, {0, 170});
+    // Inside the panel's dotted border (about 30 in from its edge, 410 above its centre line
+    // and 290 below): the buttons sit above the border, not on it.
+    label(popup, "Title", "Đặt biệt danh", 60, {700, 90}, {0, 362}, kGold);
+    label(popup, "Hint", "Từ 5 đến 20 ký tự", 36, {700, 60}, {0, 285}, kCream, TextAnchor::MiddleCenter, false);
+    GameObject* fieldGo = uiChild(popup, "InputNickname", {720, 120}, {0, 192});
     picture(fieldGo, "field", kCream);
     auto* field = fieldGo->addComponent<ui::InputField>();
     field->textComponent = label(fieldGo, "Text", "", 44, {620, 100}, {0, 0}, kInk, TextAnchor::MiddleLeft, false);
     field->placeholder = label(fieldGo, "Placeholder", "Biệt danh của bạn", 44, {620, 100}, {0, 0}, kHint,
                                TextAnchor::MiddleLeft, false);
     controller->inputText = field;
+    field->onValueChanged.subscribe([ref](const std::string&) {
+        if (UserUpdateController* c = ref.get()) c->fitTypedName();
+    });
 
     // The player's own line of the rank board.
-    GameObject* boardGo = uiChild(popup, "PlayerRankBoard", {820, 220}, {0, -10});
+    GameObject* boardGo = uiChild(popup, "PlayerRankBoard", {820, 220}, {0, 15});
     decoration(boardGo, "Panel", "panel_rank", {820, 220}, {0, 0}, kPlum);
     board = boardGo->addComponent<PlayerRankBoard>();
     label(boardGo, "RankCaption", "Hạng", 30, {140, 44}, {-300, 40}, kCaption);
     board->rankNumber = label(boardGo, "Rank", "1", 60, {140, 80}, {-300, -20}, kGold);
-    board->rankName = label(boardGo, "Name", "", 44, {400, 80}, {-10, 0}, kCream, TextAnchor::MiddleLeft);
-    decoration(boardGo, "Trophy", "trophy", {80, 80}, {230, 0}, kGold);
-    board->trophyNumber = label(boardGo, "Trophies", "0", 48, {110, 80}, {325, 0}, kCream, TextAnchor::MiddleLeft);
+    // Clear of the trophy by 40; the count inside the dotted border.
+    board->rankName = label(boardGo, "Name", "", 44, {380, 80}, {-20, 0}, kCream, TextAnchor::MiddleLeft);
+    decoration(boardGo, "Trophy", "trophy", {80, 80}, {250, 0}, kGold);
+    board->trophyNumber = label(boardGo, "Trophies", "0", 48, {90, 80}, {335, 0}, kCream, TextAnchor::MiddleLeft);
 
-    panelButton(popup, "BtnNicknameOk", "btnGreen", {420, 130}, {-210, -220}, "Xác nhận", kInk, [ref] {
+    panelButton(popup, "BtnNicknameOk", "btnGreen", {380, 130}, {-205, -185}, "Xác nhận", kInk, [ref] {
         if (UserUpdateController* c = ref.get()) c->UpdateUserName();
     });
-    panelButton(popup, "BtnNicknameClose", "btnLilac", {380, 130}, {215, -220}, "Đóng", kCream, [ref] {
+    panelButton(popup, "BtnNicknameClose", "btnLilac", {340, 130}, {200, -185}, "Đóng", kCream, [ref] {
         if (UserUpdateController* c = ref.get()) c->Hide();
     });
     controller->container = popup;
@@ -428,11 +434,13 @@ void buildLevelSelectPanels(GameObject* root, MainUI* mainUi) {
         const std::string id = GameStatic::getOneSignalPlayerID();
         if (id.empty()) c->Show();
         else c->Show(id);
-        if (PlayerRankBoard* b = boardRef.get()) {
-            const std::string name = c->inputText ? c->inputText->text() : "";
-            b->setPlayerRankInfo(name.empty() ? "Bạn" : name, 1, totalStars());
-        }
+        // The board shows only a name that passed the rule.
+        if (PlayerRankBoard* b = boardRef.get())
+            b->setPlayerRankInfo(c->acceptedName.empty() ? "Bạn" : c->acceptedName, 1, totalStars());
     });
+    nickname->onNameAccepted = [boardRef](const std::string& name) {
+        if (PlayerRankBoard* b = boardRef.get()) b->setPlayerRankInfo(name, 1, totalStars());
+    };
 }
 
 void stepMelodyOnClicks(GameObject* root) {

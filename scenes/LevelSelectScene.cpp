@@ -54,14 +54,14 @@ constexpr float kTabsY = -262;
 constexpr float kSearchY = -412;
 constexpr float kTogglesY = -560;
 constexpr float kListTop = 640;
-// Clear of the banner strip at the bottom (0.15 of the width).
-constexpr float kListBottomMargin = 190;
 constexpr int kDiscPictures = 12;
 
 const Color kLockedRow = Color::rgb255(196, 182, 204);
 const Color kUnlockedRow = Color::white();
 
 const char* const kTabLabels[4] = {"Tất cả", "Yêu thích", "Trực tuyến", "Mới"};
+constexpr float kTabLabelWidth = 152;
+constexpr float kTabLabelX = 21;  // 65..217 of the 240-wide tab
 const int kTabIds[4] = {ListSongController::ALL_SONGS, ListSongController::FAVOURITE_SONGS,
                         ListSongController::YOUTUBE_SONGS, ListSongController::NEWS_SONGS};
 
@@ -110,24 +110,27 @@ SongUI* makeSongRow(GameObject* parent) {
     discImage->raycastTarget = false;
     songUi->avatar = discImage;
 
-    GameObject* number = uiChild(row, "Number", {90, 90}, {-460, 130});
+    // Everything sits on the card's face (1004 x 346) with 24 to spare: the face spans -502..502
+    // across and -169..177 up the row.
+    GameObject* number = uiChild(row, "Number", {90, 90}, {-440, 120});
     image(number, "star_off", Color::rgb255(90, 47, 94))->raycastTarget = false;
     songUi->indexTxt = label(number, "Text", "1", 36, {90, 90}, {0, 0}, kCream);
 
-    songUi->songNameTxt = label(row, "Name", "", 50, {560, 70}, {80, 120}, kInk, TextAnchor::MiddleLeft);
-    songUi->singerTxt = label(row, "Singer", "", 36, {560, 50}, {80, 65}, kPlum, TextAnchor::MiddleLeft, false);
+    // From beside the disc to 24 short of the heart.
+    songUi->songNameTxt = label(row, "Name", "", 50, {526, 70}, {63, 130}, kInk, TextAnchor::MiddleLeft);
+    songUi->singerTxt = label(row, "Singer", "", 36, {526, 50}, {63, 80}, kPlum, TextAnchor::MiddleLeft, false);
 
     for (int k = 0; k < 3; ++k) {
-        GameObject* star = uiChild(row, "Star" + std::to_string(k), {50, 50}, {-180 + 60.f * k, 15});
+        GameObject* star = uiChild(row, "Star" + std::to_string(k), {50, 50}, {-180 + 60.f * k, 35});
         image(star, "star_on", kGold)->raycastTarget = false;
         songUi->Stars.push_back(star);
     }
-    GameObject* high = uiChild(row, "Highscore", {380, 50}, {180, 15});
+    GameObject* high = uiChild(row, "Highscore", {380, 50}, {180, 35});
     high->addComponent<HighScore>();
     label(high, "Text", "", 32, {380, 50}, {0, 0}, kPlum, TextAnchor::MiddleRight, false);
 
     // The favourite heart: one button, two looks.
-    GameObject* heart = uiChild(row, "BtnFavourite", {120, 120}, {420, 120});
+    GameObject* heart = uiChild(row, "BtnFavourite", {120, 120}, {410, 105});
     auto* heartHit = heart->addComponent<ui::Image>();
     heartHit->color = Color(0, 0, 0, 0);
     auto* fav = heart->addComponent<TabHeader>();
@@ -143,13 +146,13 @@ SongUI* makeSongRow(GameObject* parent) {
         if (SongUI* s = self.get()) s->toggleLikeSong();
     });
 
-    GameObject* hint = uiChild(row, "Hint", {500, 40}, {10, -35});
-    label(hint, "Text", SongUI::kHintUnlocked, 30, {500, 40}, {0, 0}, kPlum, TextAnchor::MiddleLeft, false);
+    GameObject* hint = uiChild(row, "Hint", {500, 44}, {10, -8});
+    label(hint, "Text", SongUI::kHintUnlocked, 30, {500, 44}, {0, 0}, kPlum, TextAnchor::MiddleLeft, false);
     songUi->guildText = hint;
 
     // Playable: difficulty picker, the two characters, play.
     // The play controls: the difficulty picker and the character choice, shown only unlocked.
-    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {35, -120});
+    GameObject* controls = uiChild(row, "PlayControls", {610, 120}, {0, -85});
     GameObject* picker = uiChild(controls, "SelectMode", {320, 120}, {-145, 0});
     buildRowPicker(picker, songUi);
     songUi->gSelectMode = controls;
@@ -181,7 +184,7 @@ SongUI* makeSongRow(GameObject* parent) {
     }
     songUi->swapCharacterSelect = swap;
 
-    GameObject* play = uiChild(row, "BtnPlay", {144, 120}, {436, -120});
+    GameObject* play = uiChild(row, "BtnPlay", {144, 120}, {406, -85});
     image(play, "btnPlay", kGreen);
     onTap(play, [self] {
         if (SongUI* s = self.get()) s->Play();
@@ -192,7 +195,7 @@ SongUI* makeSongRow(GameObject* parent) {
     GameObject* lock = uiChild(row, "Lock", {120, 120}, {-380, 40});
     image(lock, "lock", kGold)->raycastTarget = false;
     songUi->iconLock = lock;
-    GameObject* ads = uiChild(row, "BtnUnlockAds", {420, 120}, {-10, -120});
+    GameObject* ads = uiChild(row, "BtnUnlockAds", {420, 120}, {-10, -85});
     image(ads, "btnAds", kGold);
     label(ads, "Label", "Mở khoá", 38, {200, 90}, {10, 4}, kInk, TextAnchor::MiddleLeft);
     songUi->numAdsRemainText = label(ads, "Count", "x3", 40, {90, 90}, {150, 4}, kInk);
@@ -282,7 +285,6 @@ void buildLevelSelect() {
     GameObject* listArea = uiChild(root, "SongList", {0, 0}, {0, 0});
     RectTransform* area = rectOf(listArea);
     area->setAnchors({0, 0}, {1, 1});
-    area->setOffsetMin({0, kListBottomMargin});
     area->setOffsetMax({0, -kListTop});
     auto* list = listArea->addComponent<ListSongController>();
     listArea->addComponent<ui::RectMask2D>();
@@ -320,8 +322,14 @@ void buildLevelSelect() {
     label(order, "Label", "Yêu cầu bài hát", 40, {400, 100}, {0, 4}, kInk);
     onTap(order, [] { MenuToast::show("Đã ghi nhận yêu cầu của bạn!"); });
     list->buttonOrderSong2 = order;
-    empty->setActive(false);
+    // The list shows and hides the message itself; its holder stays on (it hid the message).
+    list->informText->gameObject()->setActive(false);
     order->setActive(false);
+    // An empty tab says why, on the list's first row.
+    list->emptyPageText = label(listArea, "EmptyPage", "", 40, {960, 120}, {0, 0}, kCream);
+    rectOf(list->emptyPageText->gameObject())->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    rectOf(list->emptyPageText->gameObject())->setAnchoredPosition({0, -100});
+    list->emptyPageText->gameObject()->setActive(false);
 
     GameObject* ui = GameObject::createWith<RectTransform>("MainUI");
     rectOf(ui)->setParent(root->transform(), false);
@@ -339,9 +347,9 @@ void buildLevelSelect() {
     GameObject* music = uiChild(root, "BtnMusic", {300, 120}, {-30, 0});
     anchorTop(music, kTopBarY);
     image(music, "btnMusic", kPlum);
-    // The label keeps to the button right of its icon (it ran 5 past the edge).
+    // The label keeps 12 clear of its icon and 24 inside the pill's edge.
     mainUi->musicSettingText = label(music, "Label", GameStatic::isMusicEnale() ? MainUI::kMusicOn : MainUI::kMusicOff,
-                                     28, {210, 90}, {36, 4}, kCream);
+                                     28, {174, 90}, {33, 4}, kCream);
     oneLine(mainUi->musicSettingText.get());
     onTap(music, [uiRef] {
         if (MainUI* m = uiRef.get()) m->toggleMusicSetting();
@@ -350,7 +358,7 @@ void buildLevelSelect() {
     anchorTop(sound, kTopBarY);
     image(sound, "btnSound", kPlum);
     mainUi->soundSettingText = label(sound, "Label", GameStatic::isSoundEnale() ? MainUI::kSoundOn : MainUI::kSoundOff,
-                                     28, {210, 90}, {36, 4}, kCream);
+                                     28, {174, 90}, {33, 4}, kCream);
     oneLine(mainUi->soundSettingText.get());
     onTap(sound, [uiRef] {
         if (MainUI* m = uiRef.get()) m->toggleSoundSetting();
@@ -370,10 +378,11 @@ void buildLevelSelect() {
         auto* header = tab->addComponent<TabHeader>();
         GameObject* on = uiChild(tab, "On", {240, 120}, {0, 0});
         image(on, "tab_" + std::to_string(k) + "_on", kGold)->raycastTarget = false;
-        oneLine(label(on, "Text", kTabLabels[k], 32, {168, 100}, {26, -4}, kInk));
+        // Between the icon (to 58 across the tab) and the tab's inner edge (222), bold or not.
+        oneLine(label(on, "Text", kTabLabels[k], 32, {kTabLabelWidth, 100}, {kTabLabelX, -4}, kInk));
         GameObject* off = uiChild(tab, "Off", {240, 120}, {0, 0});
         image(off, "tab_" + std::to_string(k) + "_off", kPlum)->raycastTarget = false;
-        oneLine(label(off, "Text", kTabLabels[k], 32, {168, 100}, {26, -4}, kCream));
+        oneLine(label(off, "Text", kTabLabels[k], 32, {kTabLabelWidth, 100}, {kTabLabelX, -4}, kCream));
         header->objActive = on;
         header->objInActive = off;
         header->setActive(false);
@@ -444,6 +453,9 @@ void buildLevelSelect() {
     tutorial->gameObject()->setActive(false);
     state->tutorial = tutorial;
     stepMelodyOnClicks(root);
+    // The list ends on the banner's top edge, whatever its height; the how-to-play pages
+    // centre on what is left above it.
+    menukit::liftAboveBanner(root, {area, rectOf(tutorial->gameObject())});
 }
 
 }  // namespace

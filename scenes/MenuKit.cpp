@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ads/BannerArea.h"
 #include "engine/gfx/Image.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
@@ -26,9 +27,9 @@ namespace {
 // Above every screen, below the loading overlays (900 and 1000); toasts above popups.
 constexpr int kPopupSortingOrder = 500;
 constexpr int kToastSortingOrder = 600;
-// A toast starts 400 below its holder and rises 50: from here it runs from 680 to 630 below the
-// centre, in the lower third and clear of the bottom banner (which reaches 798 below it).
-constexpr float kToastY = -280;
+// A toast's bottom edge starts 400 below its holder and rises 50: the holder rides this far
+// above the banner strip, so the toast starts 40 above the banner, whatever its height.
+constexpr float kToastY = 440;
 }  // namespace
 
 RectTransform* rectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
@@ -146,8 +147,24 @@ GameObject* buildToastLayer(float y) {
     GameObject* toasts = GameObject::createWith<RectTransform>("ToastLayer");
     toasts->addComponent<ui::CanvasScaler>();
     toasts->addComponent<ui::Canvas>()->sortingOrder = kToastSortingOrder;
-    child(CanvasHelper::install(toasts), "ToastHolder", {0, 0}, {0, y})->addComponent<ToastHolder>();
+    GameObject* lift = fullScreen(CanvasHelper::install(toasts), "ToastLift");
+    GameObject* holder = child(lift, "ToastHolder", {0, 0}, {0, y});
+    rectOf(holder)->setAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    rectOf(holder)->setAnchoredPosition({0, y});
+    holder->addComponent<ToastHolder>();
+    liftAboveBanner(toasts, {rectOf(lift)});
     return toasts;
+}
+
+BannerArea* liftAboveBanner(GameObject* canvas, std::vector<RectTransform*> lifted) {
+    GameObject* strip = child(canvas, "BannerArea", {0, 0}, {0, 0});
+    RectTransform* rt = rectOf(strip);
+    rt->setAnchors({0, 0}, {1, 0});
+    rt->setPivot({0.5f, 0});
+    rt->setAnchoredPosition({0, 0});
+    auto* area = strip->addComponent<BannerArea>();
+    for (RectTransform* r : lifted) area->listReposition.push_back(r);
+    return area;
 }
 
 void registerPopupPrefabs() { registerCommonPopupPrefab(Resources::current()); }

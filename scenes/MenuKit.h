@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -14,6 +15,7 @@ class Image;
 class Text;
 }  // namespace ui
 }  // namespace engine
+class BannerArea;
 class PopupWindowManager;
 class SceneControllerBase;
 
@@ -46,6 +48,9 @@ MenuScene buildMenuScene(const std::string& canvasName);
 // The scene's toast layer: toasts show above everything but the loading overlays, their holder
 // `y` canvas units from its place in the menus' layout (up is positive).
 engine::GameObject* buildToastLayer(float y);
+// The banner strip of `canvas` (its last child, so drawn above the screen): each rect listed has
+// its bottom edge kept on the top of the network banner, at any banner height.
+BannerArea* liftAboveBanner(engine::GameObject* canvas, std::vector<engine::RectTransform*> lifted);
 
 // Registers the packaged "CommonPopupWindow" template on the resources.
 void registerPopupPrefabs();

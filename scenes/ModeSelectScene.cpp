@@ -75,7 +75,8 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
     addClickSound(maskGo);
     popup->windowBackImage = mask;
 
-    GameObject* window = child(root, "Window", kPanelSize, {0, -40});
+    // Its bottom edge 280 up: clear of a banner a quarter of the width tall.
+    GameObject* window = child(root, "Window", kPanelSize, {0, 0});
     auto* back = window->addComponent<ui::Image>();
     back->sprite = art("art/menus/week/panel");
     back->color = back->sprite ? Color::white() : kPanel;
@@ -142,11 +143,12 @@ void buildModeSelect() {
     ui::Image* logo = picture(root, "Logo", "art/title/logo", {720, 390}, {0, 650}, Color(0, 0, 0, 0));
     if (!logo->sprite) text(logo->gameObject(), "Title", "Ballad Lane", 110, {720, 390}, {0, 0});
 
-    button(root, "BtnFreePlay", "art/menus/modeSelect/btnFreePlay", {840, 260}, {0, 200}, "Chơi tự do",
+    button(root, "BtnFreePlay", "art/menus/modeSelect/btnFreePlay", {840, 260}, {0, 250}, "Chơi tự do",
            call(ref, &ModeSelectController::OnClickFreePlay));
-    button(root, "BtnStoryMode", "art/menus/modeSelect/btnStory", {840, 260}, {0, -110}, "Cốt truyện",
+    button(root, "BtnStoryMode", "art/menus/modeSelect/btnStory", {840, 260}, {0, -60}, "Cốt truyện",
            call(ref, &ModeSelectController::OnClickStoryMode));
-    controller->selectMode = buildPicker(root, -520);
+    // Clear of the promotional row at the tallest banner the settings allow (a quarter of the width).
+    controller->selectMode = buildPicker(root, -400);
     PromoWidgets::build(root);
 
     PopupWindowManager* popups = scene.popups;

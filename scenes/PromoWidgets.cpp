@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/BannerArea.h"
 #include "ads/promo/AdsModule.h"
 #include "ads/promo/BannerAds.h"
 #include "ads/share/ShareScript.h"
@@ -52,15 +51,19 @@ BannerAds* buildSlot(GameObject* row) {
     ui::Image* picture = shown->addComponent<ui::Image>();
     picture->sprite = art("art/promo/slot");
     picture->color = picture->sprite ? Color::white() : kPanel;
+    picture->preserveAspect = true;  // a square promotion picture stays square
     ui::Text* caption = text(shown, "Caption", "", 30, {kSlotSize.x - 40, 44}, {0, -kSlotSize.y / 2 + 26}, kCream);
     ads->gShow = shown;
     ads->image = picture;
     ads->text = caption;
     Ref<BannerAds> ref(ads);
-    shown->addComponent<ui::Button>()->onClick.subscribe([ref] {
+    auto* tap = shown->addComponent<ui::Button>();
+    tap->onClick.subscribe([ref] {
         if (ref) ref->OnClick();
     });
     addClickSound(shown);
+    tap->interactable = false;  // until the backend gives the slot a link
+    ads->button = tap;
     return ads;
 }
 
@@ -125,14 +128,7 @@ void PromoWidgets::build(GameObject* canvas) {
         if (moduleRef) moduleRef->show();
     });
 
-    // Last among the canvas's children, so the strip draws above the screen.
-    GameObject* strip = child(canvas, "BannerArea", {0, 0}, {0, 0});
-    RectTransform* rt = rectOf(strip);
-    rt->setAnchors({0, 0}, {1, 0});
-    rt->setPivot({0.5f, 0});
-    rt->setAnchoredPosition({0, 0});
-    auto* area = strip->addComponent<BannerArea>();
-    area->listReposition.push_back(rectOf(lift));
+    liftAboveBanner(canvas, {rectOf(lift)});
     // The panel draws above the row and the strip.
     module->transform()->setAsLastSibling();
 }

@@ -4,8 +4,10 @@
 #include "engine/io/Paths.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 #include "state/GameConfig.h"
 #include "state/ImageDownloader.h"
 #include "state/backend/GSHelper.h"
@@ -58,11 +60,18 @@ void BannerAds::SetData(const BannerData& entry) {
             }, false);
         }
     }
-    if (text) text->text = entry.text;
+    if (text) {
+        text->text = entry.text;
+        textfit::fit(*text);
+    }
+    if (engine::ui::Button* b = button.get()) b->interactable = isWebLink(url);
 }
 
 void BannerAds::OnClick() {
-    if (!url.empty() && isWebLink(url)) engine::Platform::current().openUrl(url);
-    else engine::Log::warning("BannerAds: not a web link; nothing opened");
+    if (url.empty() || !isWebLink(url)) {
+        engine::Log::warning("BannerAds: not a web link; nothing opened");
+        return;
+    }
+    engine::Platform::current().openUrl(url);
     engine::Analytics::current().designEvent("BannerAds:Click-" + id);
 }

@@ -9,14 +9,17 @@
 #include "state/backend/BannerData.h"
 
 namespace engine::ui {
+class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
 
 // A promotional slot filled from the backend: the first slot of the run fetches the banner
 // list, and each slot shows the entry matching its game id and slot id (picture, caption, link).
-// A tap opens the link, only when it is a web link, and logs "BannerAds:Click-" + id. A failed
-// or empty reply leaves the slots as the scene made them.
+// A tap opens the link, only when it is a web link, and logs "BannerAds:Click-" + id; a slot
+// without such a link (the scene's placeholder, no backend) takes no taps and logs nothing. A
+// failed or empty reply leaves the slots as the scene made them. The caption is fitted to its
+// box; the picture keeps its proportions.
 class BannerAds : public engine::Component {
 public:
     engine::Ref<engine::GameObject> gShow;
@@ -24,6 +27,8 @@ public:
     std::string url;
     engine::Ref<engine::ui::Image> image;
     engine::Ref<engine::ui::Text> text;
+    // The slot's button: it takes taps only while the slot holds a web link.
+    engine::Ref<engine::ui::Button> button;
     bool isLoadFromServer = true;
 
     // Shared by every slot of the run; unset until a reply with a list arrives.

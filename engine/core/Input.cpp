@@ -156,6 +156,7 @@ void Input::deliver() {
     f.keysDown.clear();
     f.keysUp.clear();
     f.textInput.clear();
+    f.scrollDelta = {0, 0};
 
     // Scratch kept between frames so a quiet frame allocates nothing.
     std::deque<InputEvent>& later = later_;
@@ -169,6 +170,11 @@ void Input::deliver() {
     for (auto& ev : queue_) {
         if (ev.kind == InputEvent::Kind::Text) {
             f.textInput += ev.text;
+            continue;
+        }
+        if (ev.kind == InputEvent::Kind::Wheel) {
+            f.scrollDelta += ev.wheel;
+            f.scrollPosition = ev.touch.position;
             continue;
         }
         if (ev.kind == InputEvent::Kind::Touch) {

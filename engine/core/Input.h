@@ -34,6 +34,9 @@ public:
     std::vector<std::string> keysHeld;  // down now (includes this frame's keysDown)
     std::vector<std::string> keysUp;    // came up this frame
     std::string textInput;              // UTF-8 typed this frame
+    // The mouse wheel this frame: notches (y > 0 up the page) and where the pointer stood.
+    Vector2 scrollDelta{0, 0};
+    Vector2 scrollPosition{0, 0};
 
     int touchCount() const { return static_cast<int>(touches.size()); }
     const Touch* find(int fingerId) const;
@@ -47,11 +50,12 @@ public:
 
 // One thing a backend saw, before it is sorted into a frame.
 struct InputEvent {
-    enum class Kind { Touch, KeyDown, KeyUp, Text };
+    enum class Kind { Touch, KeyDown, KeyUp, Text, Wheel };
     Kind kind = Kind::Touch;
     Touch touch;       // Kind::Touch
     std::string text;  // key name (lower case) or typed UTF-8
     std::optional<double> time;  // when it happened (Input::now()'s clock), where known
+    Vector2 wheel{0, 0};         // Kind::Wheel: notches turned; touch.position is the pointer
 
     static InputEvent touchEvent(int id, TouchPhase phase, Vector2 position, std::optional<double> at = {}) {
         return {Kind::Touch, {id, phase, position, at}, {}, at};
@@ -60,6 +64,12 @@ struct InputEvent {
         return {kind, {}, std::move(name), at};
     }
     static InputEvent typed(std::string utf8) { return {Kind::Text, {}, std::move(utf8), {}}; }
+    static InputEvent wheelEvent(Vector2 at, Vector2 notches) {
+        InputEvent e{Kind::Wheel, {}, {}, {}};
+        e.touch.position = at;
+        e.wheel = notches;
+        return e;
+    }
 };
 
 // The App's input: backends push events, the Input phase turns them into the frame's Touches.

@@ -33,10 +33,30 @@ std::vector<SpriteRenderer*> WorldRenderer::drawOrder() {
     return out;
 }
 
-void WorldRenderer::draw(Renderer& renderer) {
+namespace {
+// The over-UI sprites the frame's first pass found, drawn by its second (no game code runs
+// between the two, so none is destroyed in between).
+std::vector<SpriteRenderer*>& overUiSprites() {
+    static std::vector<SpriteRenderer*> kept;
+    return kept;
+}
+}  // namespace
+
+void WorldRenderer::draw(Renderer& renderer, bool overUi) {
+    std::vector<SpriteRenderer*>& later = overUiSprites();
     Camera* cam = Camera::main();
+    if (overUi) {
+        if (cam)
+            for (SpriteRenderer* s : later) s->draw(renderer, *cam);
+        later.clear();
+        return;
+    }
+    later.clear();
     if (!cam) return;  // a UI-only scene
-    for (SpriteRenderer* s : drawOrder()) s->draw(renderer, *cam);
+    for (SpriteRenderer* s : drawOrder()) {
+        if (s->sortingLayerName == kOverUiLayer) later.push_back(s);
+        else s->draw(renderer, *cam);
+    }
 }
 
 }  // namespace engine

@@ -102,8 +102,9 @@ AdOverlay* AdOverlay::open(Options options) {
     GameObject* action = child(panel, "Action", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {560, 150});
     auto* actionImage = action->addComponent<ui::Image>();
     actionImage->color = Color::rgb255(255, 201, 77);
-    actionImage->raycastTarget = false;
     label(child(action, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0}), ad.action, 60.f, Color::rgb255(43, 29, 46));
+    auto* actionButton = action->addComponent<ui::Button>();
+    actionButton->targetGraphic = actionImage;
 
     auto* overlay = root->addComponent<AdOverlay>();
     if (options.rewarded)
@@ -123,6 +124,13 @@ AdOverlay* AdOverlay::open(Options options) {
     Ref<AdOverlay> self = overlay;
     button->onClick.subscribe([self] {
         if (auto* o = self.get()) o->close();
+    });
+    // The call to play: the ad closes as by its close button, then the song opens where it can.
+    actionButton->onClick.subscribe([self, song = ad.song] {
+        auto* o = self.get();
+        if (!o || o->closed()) return;
+        o->close();
+        if (!song.empty() && HouseAd::openSong) HouseAd::openSong(song);
     });
     overlay->refreshCountdown();
     return overlay;

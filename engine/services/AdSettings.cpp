@@ -101,8 +101,9 @@ AdSettings AdSettings::fromJson(std::string_view text, const char* what) {
         readId(*p, "interstitialUnitId", s.interstitialUnitId, where);
         readId(*p, "rewardedUnitId", s.rewardedUnitId, where);
         if (auto it = p->find("bannerHeightRatio"); it != p->end()) {
-            if (it->is_number() && it->get<double>() > 0 && it->get<double>() < 1) s.bannerHeightRatio = it->get<double>();
-            else Log::warning(where + ": \"bannerHeightRatio\" must lie between 0 and 1");
+            const double r = it->is_number() ? it->get<double>() : 0;
+            if (r > 0 && r <= kMaxBannerHeightRatio) s.bannerHeightRatio = r;
+            else Log::warning(where + ": \"bannerHeightRatio\" must lie above 0 and at most 0.25");
         }
     }
     if (const JsonDoc* v = json::get(root, "video")) {

@@ -39,7 +39,9 @@ struct AdSettings {
     std::string videoGameId = "3141592";
     std::string rewardedPlacementId = "rewardedVideo";
     std::string defaultPlacementId = "video";
-    // The adaptive banner's height over the screen width.
+    // The adaptive banner's height over the screen width. The screens keep their content above
+    // a banner up to a quarter of the width; a taller one would cover them, so it is refused.
+    static constexpr double kMaxBannerHeightRatio = 0.25;
     double bannerHeightRatio = 0.15;
 
     static std::optional<AdFill> parseFill(std::string_view text);

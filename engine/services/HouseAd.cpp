@@ -26,6 +26,7 @@ HouseAd HouseAd::next() {
     ad.headline = json::getString(a, "headline", ad.headline);
     ad.line = json::getString(a, "line", ad.line);
     ad.action = json::getString(a, "action", ad.action);
+    ad.song = json::getString(a, "song");
     const std::string picture = json::getString(a, "picture");
     if (!picture.empty())
         if (auto path = res.find(picture, {".png"}))

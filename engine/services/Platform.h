@@ -14,6 +14,8 @@ public:
     // Local stand-in for the game-services sign-in: answers on a later frame.
     virtual void authenticate(std::function<void(bool)> done);
     virtual void showLeaderboard();
+    // Whether showLeaderboard() puts a board on screen here (a desktop has none).
+    virtual bool hasLeaderboard() const { return false; }
     virtual void quit();
 
     bool headless = true;

@@ -103,6 +103,15 @@ void EventSystem::process(const Touches& frame) {
         release(e, e.position, true);
     }
     for (const Touch& t : frame.touches) process(t.fingerId, t.phase, t.position);
+    if (frame.scrollDelta != Vector2(0, 0)) scroll(frame.scrollPosition, frame.scrollDelta);
+}
+
+void EventSystem::scroll(Vector2 position, Vector2 notches) {
+    if (!isActiveAndEnabled()) return;
+    PointerEventData e;
+    e.position = position;
+    e.scrollDelta = notches;
+    executeHierarchy<IScrollHandler>(raycast(position), [&](IScrollHandler& h) { h.onScroll(e); });
 }
 
 void EventSystem::process(int id, TouchPhase phase, Vector2 pos) {

@@ -45,6 +45,8 @@ public:
     void process(const Touches& frame);
     // One touch event, as a test or a script would give it.
     void process(int pointerId, TouchPhase phase, Vector2 position);
+    // The mouse wheel turned `notches` with the pointer at `position`.
+    void scroll(Vector2 position, Vector2 notches);
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void setSelectedGameObject(GameObject* go) { selected_ = go; }

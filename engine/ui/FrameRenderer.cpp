@@ -95,7 +95,16 @@ void FrameRenderer::collect(std::vector<DrawItem>& out) {
 
 void FrameRenderer::drawUi(Renderer& renderer) {
     bool clipped = false;
+    bool overUiDrawn = false;
+    const auto drawOverUi = [&] {
+        if (overUiDrawn) return;
+        overUiDrawn = true;
+        if (clipped) renderer.setClip(std::nullopt);
+        clipped = false;
+        WorldRenderer::draw(renderer, true);
+    };
     for (const DrawItem& item : collect()) {
+        if (item.canvas && item.canvas->sortingOrder >= WorldRenderer::kOverUiCanvasOrder) drawOverUi();
         if (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)) continue;
         if (item.alpha <= 0) continue;
         if (item.clip || clipped) renderer.setClip(item.clip);
@@ -109,6 +118,8 @@ void FrameRenderer::drawUi(Renderer& renderer) {
         }
     }
     if (clipped) renderer.setClip(std::nullopt);
+    clipped = false;
+    drawOverUi();
 }
 
 void FrameRenderer::draw(Renderer& renderer, Color clear) {

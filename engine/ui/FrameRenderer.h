@@ -24,7 +24,8 @@ struct DrawItem {
 };
 
 // The frame's picture: the world pass (sprites through the camera), then the canvases by
-// sorting order, each drawing its graphics depth-first in hierarchy order.
+// sorting order, each drawing its graphics depth-first in hierarchy order, with the world's
+// over-UI sprites between the low canvases and the high ones (see WorldRenderer).
 class FrameRenderer {
 public:
     static void draw(Renderer& renderer, Color clear = Color::black());

@@ -15,6 +15,7 @@ struct PointerEventData {
     Vector2 position{0, 0};
     Vector2 delta{0, 0};          // since the previous event of this pointer
     Vector2 pressPosition{0, 0};
+    Vector2 scrollDelta{0, 0};        // a wheel event: notches, y > 0 up the page
     Ref<GameObject> pointerEnter;     // the object under the pointer (first hit)
     Ref<GameObject> pointerPress;     // receiver of down/up/click
     Ref<GameObject> rawPointerPress;  // what was hit at press time, handler or not
@@ -70,6 +71,12 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void onEndDrag(PointerEventData& e) = 0;
+};
+// The mouse wheel over an object: the first handler at or above what lies under the pointer.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void onScroll(PointerEventData& e) = 0;
 };
 
 }  // namespace engine::ui

@@ -143,6 +143,20 @@ void ScrollRect::onDrag(PointerEventData& e) {
 
 void ScrollRect::onEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::onScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled() || !content || dragging_) return;
+    updateBounds();
+    Vector2 delta = e.scrollDelta;
+    // One wheel scrolls the axis there is: a vertical list takes a sideways wheel too.
+    if (vertical && !horizontal) delta = {0, delta.y != 0 ? delta.y : delta.x};
+    else if (horizontal && !vertical) delta = {delta.x != 0 ? delta.x : delta.y, 0};
+    // Up the page shows what lies above: the content moves down (and right shows what lies left).
+    Vector2 position = content->anchoredPosition() + Vector2(delta.x, -delta.y) * scrollSensitivity;
+    position += calculateOffset(position - content->anchoredPosition());
+    velocity_ = {0, 0};
+    setContentAnchoredPosition(position);
+}
+
 void ScrollRect::lateUpdate() { step(Time::unscaledDeltaTime()); }
 
 void ScrollRect::step(float dt) {

@@ -18,7 +18,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -31,6 +32,7 @@ public:
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of speed left after one second
+    float scrollSensitivity = 160.f;  // content units per wheel notch
 
     Signal<Vector2> onValueChanged;
 
@@ -51,6 +53,8 @@ public:
     void onBeginDrag(PointerEventData& e) override;
     void onDrag(PointerEventData& e) override;
     void onEndDrag(PointerEventData& e) override;
+    // The wheel moves the content and stops at its ends, as a desktop list does.
+    void onScroll(PointerEventData& e) override;
 
     // One frame of coasting and springing (lateUpdate runs it with the frame's unscaled time).
     void step(float dt);

@@ -5,6 +5,7 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuToast.h"
 #include "menus/panels/StoreController.h"
 #include "round/hud/GameSounds.h"
 #include "state/GameStatic.h"
@@ -63,6 +64,7 @@ void BallInfo::selectBall() {
     if (!GameStatic::isUnlockBall(id)) {
         if (GameStatic::getNumDiamond() < cell->price) {
             Log::info("Not enough diamond!");
+            MenuToast::show(kNotEnoughToast);
             return;
         }
         // Owned first, paid second: an end in between gives the ball away rather than the diamonds.

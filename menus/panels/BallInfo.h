@@ -20,6 +20,7 @@ class BallInfo : public engine::Component {
 public:
     static constexpr const char* kSelected = "Selected";
     static constexpr const char* kLocked = "Locked";
+    static constexpr const char* kNotEnoughToast = "Không đủ kim cương để mở quả bóng này!";
     static constexpr const char* kCellPrefix = "BallSelected";
 
     engine::Ref<engine::ui::Text> selectedText, priceText;

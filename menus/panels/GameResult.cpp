@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/AlphaLoading.h"
 #include "framework/ProgressBar.h"
+#include "framework/TextFit.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
@@ -22,6 +23,13 @@ using namespace engine;
 namespace {
 void setText(const Ref<ui::Text>& t, const std::string& value) {
     if (ui::Text* text = t.get()) text->text = value;
+}
+// A song's name from the catalogue: one line, smaller, then shortened with "…".
+void setSongName(const Ref<ui::Text>& t, const std::string& value) {
+    ui::Text* text = t.get();
+    if (!text) return;
+    text->text = value;
+    textfit::fitOneLine(*text);
 }
 void setActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->setActive(on);
@@ -42,7 +50,7 @@ void GameResult::showGameResult(const std::string& name, int score, int high, in
     highScore = high;
     numStar = stars;
     speed = spd;
-    setText(songNameText, name);
+    setSongName(songNameText, name);
     setText(currentScoreText, std::to_string(score));
     setText(highScoreText, "Điểm cao: " + std::to_string(high));
     showStars();
@@ -53,7 +61,7 @@ void GameResult::showGameResult(const std::string& name, int score, int high, in
 }
 
 void GameResult::showGameResult() {
-    setText(songNameText, songName);
+    setSongName(songNameText, songName);
     setText(currentScoreText, std::to_string(currentScore));
     setText(highScoreText, "Điểm cao: " + std::to_string(highScore));
     showStars();

@@ -10,6 +10,9 @@ class Text;
 // One player's line of the rank board: rank, name and trophies.
 class PlayerRankBoard : public engine::Component {
 public:
+    // A 20-letter name of wide letters fits at this share of the name's size.
+    static constexpr float kSmallestName = 0.5f;
+
     engine::Ref<engine::ui::Text> rankNumber, rankName, trophyNumber;
 
     void setVisible(bool on) { gameObject()->setActive(on); }

@@ -1,7 +1,10 @@
 #include "menus/panels/UserUpdateController.h"
 
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "framework/TextFit.h"
 #include "menus/MenuToast.h"
+#include "menus/panels/PlayerRankBoard.h"
 
 using namespace engine;
 
@@ -41,5 +44,19 @@ void UserUpdateController::Hide() {
 
 void UserUpdateController::UpdateUserName() {
     const std::string name = inputText ? inputText->text() : std::string();
-    if (!isValidLength(name)) MenuToast::show(kRule);
+    if (!isValidLength(name)) {
+        MenuToast::show(kRule);
+        return;
+    }
+    // Kept for the rank board only: nothing is stored or sent.
+    acceptedName = name;
+    Hide();
+    MenuToast::show(kAcceptedToast + name);
+    if (onNameAccepted) onNameAccepted(name);
+}
+
+void UserUpdateController::fitTypedName() {
+    ui::InputField* field = inputText.get();
+    ui::Text* shown = field ? field->textComponent.get() : nullptr;
+    if (shown) textfit::fitOneLine(*shown, PlayerRankBoard::kSmallestName);
 }

@@ -317,7 +317,11 @@ Tutorial* buildTutorial(GameObject* parent, const std::vector<std::shared_ptr<Sp
     img->raycastTarget = false;
     auto* caption = label(panel, "Caption", captions.empty() ? "" : captions.front(), 48.f, {960.f, 200.f},
                           {0.f, -520.f});
-    auto* next = button(panel, "NextButton", "Tiếp theo", {480.f, 130.f}, {0.f, -720.f}, ink(palette::kNextFill));
+    // On the round panels' face, like every other button; the flat fill only without the art.
+    const std::shared_ptr<Sprite> nextFace = optionalSprite("art/round/button/panel_next");
+    auto* next = button(panel, "NextButton", "Tiếp theo", {520.f, 140.f}, {0.f, -720.f}, ink(palette::kNextFill), nextFace);
+    if (nextFace)
+        if (auto* t = next->gameObject()->getComponentInChildren<ui::Text>()) t->color = ink(palette::kResumeFace.ink);
     auto* tutorial = panel->addComponent<Tutorial>();
     tutorial->sprites = pages;
     tutorial->descriptions = captions;

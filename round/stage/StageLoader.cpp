@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/gfx/ParticleBurst.h"
+#include "engine/gfx/SortingLayers.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "framework/AnimatorHandler.h"
@@ -169,6 +170,11 @@ private:
             renderer = g->addComponent<engine::SpriteRenderer>();
             renderer->sprite = sprite(picture, ppu);
             renderer->sortingOrder = json::getInt(o, "sortingOrder");
+            const std::string layer = json::getString(o, "sortingLayer");
+            if (!layer.empty()) {
+                engine::SortingLayers::add(layer);
+                renderer->sortingLayerName = layer;
+            }
         }
         const std::string controller = json::getString(o, "animator");
         if (!controller.empty()) addAnimator(g, controller, renderer, ppu, {0.5f, 0.5f});

@@ -493,9 +493,13 @@ TEST_F(PanelsTest, NicknameLengthsCountLettersNotBytes) {
         nickname().Show();
         nickname().inputText->setText(c.name);
         nickname().UpdateUserName();
-        EXPECT_EQ(toasts().size(), c.toast ? 1u : 0u) << c.name;
-        if (c.toast) {
-            EXPECT_EQ(toasts().front(), UserUpdateController::kRule);
+        // A name that passes the rule closes the popup and is told as taken, not as refused.
+        ASSERT_EQ(toasts().size(), 1u) << c.name;
+        EXPECT_EQ(toasts().front() == UserUpdateController::kRule, c.toast) << c.name;
+        EXPECT_EQ(nickname().container->activeSelf(), c.toast) << c.name;
+        if (!c.toast) {
+            EXPECT_EQ(nickname().acceptedName, c.name);
+            EXPECT_EQ(toasts().front(), std::string(UserUpdateController::kAcceptedToast) + c.name);
         }
     }
     EXPECT_EQ(UserUpdateController::proposedName("ABCDEFGHIJKLMN"), "PlayerABCDEFGHIJ");

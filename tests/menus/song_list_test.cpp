@@ -342,7 +342,7 @@ TEST_F(SongListTest, CharacterSwapById_StoredState_AndVideoOutcome) {
         EXPECT_EQ(swap->isSwapCharacter, c.selected2) << c.id << " " << c.stored << " " << c.outcome;
         EXPECT_EQ(swap->gSelect2->activeSelf(), c.selected2);
         EXPECT_EQ(swap->gLockChar2->activeSelf(), !c.unlockedAfter);
-        EXPECT_EQ(swap->char2Image->color, c.unlockedAfter ? engine::Color::white() : engine::Color::black());
+        EXPECT_EQ(swap->char2Image->color, c.unlockedAfter ? engine::Color::white() : SwapCharacterSelect::kLockedTint);
         EXPECT_EQ(toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
         if (locked && c.outcome == Success) {
             // Saved at once, and reported.

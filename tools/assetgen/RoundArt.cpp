@@ -206,7 +206,8 @@ void addPanels(const Sources& src, std::vector<Picture>& out) {
     // Faces without a label for the round's panels: the HUD writes their words, in the face's ink.
     struct PanelFace { const char* name; palette::Face face; };
     for (const PanelFace& f : {PanelFace{"panel_resume", palette::kResumeFace}, PanelFace{"panel_exit", palette::kRetryFace},
-                               PanelFace{"panel_revive", palette::kReviveFace}, PanelFace{"panel_giveUp", palette::kSkipFace}}) {
+                               PanelFace{"panel_revive", palette::kReviveFace}, PanelFace{"panel_giveUp", palette::kSkipFace},
+                               PanelFace{"panel_next", palette::kResumeFace}}) {
         std::string s = src.panelButton;
         put(s, "@TOP@", f.face.top);
         put(s, "@BOTTOM@", f.face.bottom);

@@ -14,6 +14,10 @@ std::optional<Image> Screenshot::capture() {
         return std::nullopt;
     }
     ui::FrameRenderer::useDefaultFonts(*renderer);
+    // Upright pictures go as blits, as on a window's software renderer: the two triangles of a
+    // stretched picture sample its texels a row apart along their shared edge, a step that
+    // crossed the stage's floor and moved with the camera.
+    renderer->setBlitRects(true);
     ui::FrameRenderer::draw(*renderer);
     Image picture = renderer->capture();
     if (picture.empty()) {

@@ -17,6 +17,10 @@ void TestInput::holdKey(const std::string& name) { input_.push(InputEvent::key(I
 
 void TestInput::releaseKey(const std::string& name) { input_.push(InputEvent::key(InputEvent::Kind::KeyUp, name)); }
 
+void TestInput::wheel(float x, float y, float notches) {
+    input_.push(InputEvent::wheelEvent({x, y}, {0, notches}));
+}
+
 void TestInput::typeText(const std::string& utf8) { input_.push(InputEvent::typed(utf8)); }
 
 }  // namespace engine

@@ -23,6 +23,8 @@ public:
     void holdKey(const std::string& name);
     void releaseKey(const std::string& name);
     void typeText(const std::string& utf8);
+    // The mouse wheel turned `notches` (> 0 up the page) with the pointer at (x, y).
+    void wheel(float x, float y, float notches);
     size_t pending() const { return input_.pending(); }
 
     const Touches& frame() const { return input_.frame(); }

@@ -48,6 +48,9 @@ void EventTranslator::handle(const RawEvent& ev) {
     case T::MouseMotion:
         if (mouseDown_) input_.push(InputEvent::touchEvent(kMouseFinger, TouchPhase::Moved, toCanvas_(ev.pixel)));
         break;
+    case T::Wheel:
+        input_.push(InputEvent::wheelEvent(toCanvas_(ev.pixel), ev.wheel));
+        break;
     case T::MouseUp:
         if (ev.button != 1 || !mouseDown_) break;
         mouseDown_ = false;

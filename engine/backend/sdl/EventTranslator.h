@@ -11,18 +11,19 @@ namespace engine {
 // A window event reduced to what the game uses, so the translation runs without a window.
 struct RawEvent {
     // FocusLost also stands for minimising, FocusGained for the return.
-    enum class Type { MouseDown, MouseUp, MouseMotion, KeyDown, KeyUp, Text, FocusLost, FocusGained, Quit };
+    enum class Type { MouseDown, MouseUp, MouseMotion, Wheel, KeyDown, KeyUp, Text, FocusLost, FocusGained, Quit };
     Type type = Type::Quit;
     Vector2 pixel{0, 0};  // mouse position in output pixels, top-left origin
     int button = 1;       // 1 is the left button
+    Vector2 wheel{0, 0};  // notches turned, y > 0 away from the player (up the page)
     std::string key;      // lower-case key name ("escape", "backquote", "d")
     bool repeat = false;  // a held key's auto-repeat
     std::string text;     // typed UTF-8
     std::optional<double> time;  // when it was seen, on the input clock
 };
 
-// Turns window events into the App's Input: the left mouse button is finger 0, keys keep their
-// names, typed text goes to the text input. The backquote opens a one-line debug console that
+// Turns window events into the App's Input: the left mouse button is finger 0, the wheel scrolls
+// what lies under the pointer, keys keep their names, typed text goes to the text input. The backquote opens a one-line debug console that
 // takes the keyboard until Enter runs the line or Escape closes it. Losing focus pauses the
 // application and gaining it back resumes it.
 class EventTranslator {

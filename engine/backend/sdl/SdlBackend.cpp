@@ -57,6 +57,15 @@ bool toRaw(const SDL_Event& e, RawEvent& out) {
         out.type = T::MouseMotion;
         out.pixel = {float(e.motion.x), float(e.motion.y)};
         return true;
+    case SDL_MOUSEWHEEL: {
+        out.type = T::Wheel;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        out.pixel = {float(x), float(y)};
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+        out.wheel = {flip * float(e.wheel.x), flip * float(e.wheel.y)};
+        return true;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;

@@ -297,3 +297,18 @@ TEST(EventTimes, PressesAndReleasesKeepTheirTimeHeldFingersHaveNone) {
     in.setClock([] { return 42.0; });
     EXPECT_DOUBLE_EQ(in.now(), 42.0);
 }
+
+// The wheel is no touch: its notches of a frame add up, with the pointer where it stands, and
+// the next frame starts from none.
+TEST(EventTranslator, TheWheelAddsUpInItsFrameAndTouchesNothing) {
+    TranslatorRig rig;
+    RawEvent wheel = rig.mouse(RawEvent::Type::Wheel, 100, 200);
+    wheel.wheel = {0, -1};
+    rig.tr.handle(wheel);
+    rig.tr.handle(wheel);
+    const Touches& f = rig.step();
+    EXPECT_EQ(f.touchCount(), 0);
+    EXPECT_EQ(f.scrollDelta, Vector2(0, -2));
+    EXPECT_EQ(f.scrollPosition, Vector2(200, 1520));
+    EXPECT_EQ(rig.step().scrollDelta, Vector2(0, 0));
+}

@@ -190,3 +190,37 @@ TEST(InputScroll, RecyclingListWithABrokenTemplateStaysEmpty) {
     EXPECT_EQ(list->rowsAlive(), 0);
     EXPECT_EQ(calls, 1);  // logged once, not retried every frame
 }
+
+// The mouse wheel scrolls the view under the pointer, a notch at a time, and stops at the ends;
+// a wheel over nothing that scrolls moves nothing.
+TEST(InputScroll, TheWheelScrollsTheViewUnderThePointer) {
+    struct Case {
+        const char* what;
+        float startY;   // content y before
+        float notches;  // > 0 up the page
+        Vector2 at;     // the pointer
+        float after;    // content y after
+    };
+    const float step = ScrollRect{}.scrollSensitivity;
+    const float end = 3000 - 800;
+    const Case cases[] = {
+        {"two notches down the page", 0, -2, {540, 960}, 2 * step},
+        {"one notch back up", 2 * step, 1, {540, 960}, step},
+        {"up at the top stays there", 0, 3, {540, 960}, 0},
+        {"down past the end stops at it", end - 10, -4, {540, 960}, end},
+        {"over a button in the content", 0, -1, {540, 1200}, step},
+        {"outside the view", 0, -2, {540, 1600}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        View v = makeView(s, 3000, ScrollRect::MovementType::Elastic);
+        s.button(v.content, {0, -240}, {400, 200}, "RowButton");  // a child that takes taps
+        v.content->setAnchoredPosition({0, c.startY});
+        s.app.step();
+        s.input.wheel(c.at.x, c.at.y, c.notches);
+        s.app.step();
+        s.app.step();
+        EXPECT_NEAR(v.content->anchoredPosition().y, c.after, 0.5f);
+    }
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SortingLayers.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/gfx/WorldRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -373,4 +375,51 @@ TEST(RenderPicture, TrimmedPicturesDrawLikeTheWholeOnes) {
         EXPECT_TRUE(draw(c, trimmed, false).rgba == expected.rgba) << "laid back on its canvas";
         EXPECT_TRUE(withinAPixel(draw(c, trimmed, true), expected)) << "as its own part";
     }
+}
+
+// The stage's curtain (its own sorting layer) closes over the round's HUD canvas, and still under
+// the popups, toasts and loading overlays.
+TEST(RenderPicture, OverUiSpritesDrawBetweenTheLowCanvasesAndTheHighOnes) {
+    SortingLayers::reset();
+    SortingLayers::add(WorldRenderer::kOverUiLayer);
+    Scene s;
+    auto* cam = GameObject::create("Camera")->addComponent<Camera>();
+    cam->gameObject()->tag = "MainCamera";
+    cam->orthographicSize = 9.6f;
+    auto* go = GameObject::create("Curtain");
+    auto* sr = go->addComponent<SpriteRenderer>();
+    sr->sprite = render_test::sprite(400, 400, Color::white());
+    sr->color = kGreen;
+    sr->sortingLayerName = WorldRenderer::kOverUiLayer;
+    sr->sortingOrder = -50;  // its layer, not its order, lifts it
+    s.image(s.canvas(10, "Hud"), {540, 960}, {200, 200}, kRed);
+    s.image(s.canvas(WorldRenderer::kOverUiCanvasOrder, "Popups"), {540, 1300}, {200, 200}, kBlue);
+    auto pic = s.draw();
+    EXPECT_TRUE(same(at(pic, 540, 960), kGreen)) << "over the HUD";
+    EXPECT_TRUE(same(at(pic, 540, 1300), kBlue)) << "under the popups";
+    SortingLayers::reset();
+}
+
+// The screenshot draws as a window's software renderer does: upright pictures and text lines as
+// blits. Drawn as two triangles, a stretched picture showed a step along their shared edge (the
+// stage floor) and a line of text a blank column inside a word ("Diffi cult").
+TEST(RenderPicture, TheScreenshotDrawsAsTheWindowsSoftwareRenderer) {
+    Scene s;
+    auto* cam = GameObject::create("Camera")->addComponent<Camera>();
+    cam->gameObject()->tag = "MainCamera";
+    cam->orthographicSize = 5.37f;  // the floor's picture stretched by an odd factor
+    auto* floor = GameObject::create("Floor")->addComponent<SpriteRenderer>();
+    floor->sprite = render_test::sprite(540, 960, Color::rgb255(60, 70, 90), Color::rgb255(200, 180, 40), 7);
+    engine::ui::Canvas* canvas = s.canvas();
+    for (int k = 0; k < 4; ++k) {
+        auto* t = s.rect(canvas, {300.f + 13.3f * k, 400.f + 310.f * k}, {700, 80}, "Line")->addComponent<engine::ui::Text>();
+        t->text = k % 2 ? "Mở các bài sau: 3 sao hoặc xem quảng cáo" : "Difficult";
+        t->fontSize = 30.f + 7.f * k;
+    }
+    auto shot = Screenshot::capture();
+    ASSERT_TRUE(shot);
+    s.renderer->setBlitRects(true);
+    const Image window = s.draw();
+    ASSERT_EQ(shot->rgba.size(), window.rgba.size());
+    EXPECT_TRUE(shot->rgba == window.rgba);
 }

@@ -525,8 +525,9 @@ json stageFor(const json& song, const json& week, const json& props, const std::
                                                    {{"type", "ColorConfig"}},
                                                    {{"type", "PlayOnEnable"}}})}});
     anim("outro", "art/anim/curtain/Open_9");
-    // The curtain closes over the round's HUD too (the game draws this layer above it).
-    for (size_t k = objects.size() - 2; k < objects.size(); ++k) objects[k]["sortingLayer"] = "OverUi";
+    // The curtain and its sparks close over the round's HUD too (the game draws this layer above it).
+    for (json& o : objects)
+        if (o["name"] == "intro" || o["name"] == "outro" || o["name"] == "introSparks") o["sortingLayer"] = "OverUi";
     anim("lose", "art/anim/lose/Lose_0");
     // The broken heart grows in from nothing as the round is lost.
     objects.back()["components"] = json::array({{{"type", "ShowAnimationTranform"}, {"timeAnim", 0.4}}});

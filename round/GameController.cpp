@@ -443,6 +443,8 @@ void GameController::onSongEnd() {
     if (gameState != GameState::PLAYING || !musicStarted_) return;
     Log::info("Song end. Start bonus time");
     gameState = GameState::PRE_GAME_OVER;
+    // Stored now, not after the end animations: a player who closes the game there keeps it.
+    storeRoundResult();
     MapData* stage = mapData.get();
     if (!stage || stage->listEndAnimation.empty()) {
         canStart = true;
@@ -453,24 +455,28 @@ void GameController::onSongEnd() {
     }
 }
 
+void GameController::storeRoundResult() {
+    if (resultStored_) return;
+    resultStored_ = true;
+    engine::Analytics::current().progressionEvent("Complete", progressionName(), "", "", score);
+    LevelController* run = LevelController::ins.get();
+    if (!run) return;
+    run->AddScore(score);
+    Song* next = run->NextSong();
+    hasNextSong_ = next != nullptr;
+    if (next && run->CanUnlockSong())
+        if (GameStatic* state = GameStatic::ins.get()) state->setSongStatus(next->id, 1);
+}
+
 void GameController::NextLevel() {
     if (leaving_) return;
     leaving_ = true;
     gameState = GameState::PRE_GAME_OVER;
-    engine::Analytics::current().progressionEvent("Complete", progressionName(), "", "", score);
-    LevelController* run = LevelController::ins.get();
-    if (!run) {
+    storeRoundResult();
+    if (!hasNextSong_) {
         GoToHome();
         return;
     }
-    run->AddScore(score);
-    Song* next = run->NextSong();
-    if (!next) {
-        GoToHome();
-        return;
-    }
-    if (run->CanUnlockSong())
-        if (GameStatic* state = GameStatic::ins.get()) state->setSongStatus(next->id, 1);
     svc().startLoading();
     startRoutine(ReloadGameCor());
 }

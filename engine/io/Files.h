@@ -21,12 +21,17 @@ std::optional<std::string> readHead(const std::string& path, size_t maxBytes, st
 // is cleared once the file is known to be regular), or -1 with the cause in `why`.
 int openRegular(const std::string& path, int flags, std::string& why, mode_t mode = 0644);
 // Appends `bytes` to a regular file (created when missing) in one write, so a line is never
-// torn by another writer. False with the cause in `why`.
+// torn by another writer; a link at the path is refused, not followed. False with the cause in
+// `why`.
 bool append(const std::string& path, std::string_view bytes, std::string& why);
 // Writes through a temporary file in the same folder, flushed and fsync'd, then renamed over the
 // target, so readers see the old or the new file, never a mix. Creates parent folders.
 // False (and a log line) on any failure; the old file is then untouched.
 bool writeAtomic(const std::string& path, std::string_view bytes);
+// Removes the temporary files writeAtomic leaves when a process dies mid-write (name.tmp-PID-N)
+// anywhere under `folder` (links not followed), keeping those of processes still running: another
+// copy of the game may be writing. Answers how many went.
+int removeStaleTemporaries(const std::string& folder);
 // True when a file was removed; false when there was none or it could not be (logged).
 bool remove(const std::string& path);
 // Moves a broken file aside as path + ".corrupt-<n>"; answers the new name ("" on failure).

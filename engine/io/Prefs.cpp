@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -307,7 +310,17 @@ struct Prefs::Impl {
     }
 };
 
-Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(file) {
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool isBusy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
+}  // namespace
+
+Prefs::Prefs(const std::string& file, double busyWaitSeconds) : impl_(std::make_unique<Impl>()), file_(file) {
     if (!file_.empty()) {
         std::error_code ec;
         auto dir = std::filesystem::path(file_).parent_path();
@@ -323,10 +336,19 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
     }
     std::string why;
     int rc = impl_->open(file_, why);
+    // Two copies started together: one switches the new file to WAL while the other reads it.
+    const double giveUpAt = steadySeconds() + busyWaitSeconds;
+    for (int pauseMs = 50; isBusy(rc) && !file_.empty() && steadySeconds() < giveUpAt; pauseMs = std::min(pauseMs * 2, 800)) {
+        Log::warning("Prefs: " + file_ + " is busy (" + why + "); trying again");
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        rc = impl_->open(file_, why);
+    }
     if (rc == SQLITE_OK) {
         persists_ = !file_.empty();
         return;
     }
+    busyAtOpen_ = isBusy(rc);
+    lastTry_ = steadySeconds();
     if (file_.empty()) {
         Log::error("Prefs: cannot open a memory store: " + why);
         return;
@@ -367,11 +389,39 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
         why += "; reading it failed too: " + copyWhy;
     }
     // Keep the game running on settings that last until quit.
-    Log::error("Prefs: cannot use a store at " + file_ + " (" + why + "); keeping settings in memory");
+    Log::error("Prefs: cannot use a store at " + file_ + " (" + why + "); keeping settings in memory" +
+               (busyAtOpen_ ? " and trying the file again before writing" : ""));
     impl_->open("", why);
 }
 
 Prefs::~Prefs() = default;
+
+void Prefs::reachBusyFile() {
+    if (!busyAtOpen_ || steadySeconds() - lastTry_ < kRetryEverySeconds) return;
+    lastTry_ = steadySeconds();
+    auto file = std::make_unique<Impl>();
+    std::string why;
+    if (file->open(file_, why) != SQLITE_OK) return;
+    // This run's sets so far are newer than what the file holds.
+    int moved = 0;
+    {
+        Stmt all;
+        if (all.prepare(impl_->db, "SELECT key, type, value FROM prefs")) {
+            while (sqlite3_step(all.get()) == SQLITE_ROW) {
+                Use use(file->upsert);
+                sqlite3_stmt* st = file->upsert.get();
+                sqlite3_bind_value(st, 1, sqlite3_column_value(all.get(), 0));
+                sqlite3_bind_value(st, 2, sqlite3_column_value(all.get(), 1));
+                sqlite3_bind_value(st, 3, sqlite3_column_value(all.get(), 2));
+                if (sqlite3_step(st) == SQLITE_DONE) ++moved;
+            }
+        }
+    }
+    impl_ = std::move(file);
+    busyAtOpen_ = false;
+    persists_ = true;
+    Log::info("Prefs: reached " + file_ + " after all; " + std::to_string(moved) + " setting(s) of this run written to it");
+}
 
 int Prefs::getInt(const std::string& key, int def) const {
     Use use(impl_->select);
@@ -405,26 +455,31 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::setInt(const std::string& key, int value) {
+    reachBusyFile();
     impl_->set(key, kInt, [value](sqlite3_stmt* st) { return sqlite3_bind_int64(st, 3, value); });
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
+    reachBusyFile();
     // SQLite turns NaN into NULL, which would read back as the default anyway.
     if (std::isnan(value)) Log::warning("Prefs: \"" + key + "\" set to NaN; it reads as the default");
     impl_->set(key, kFloat, [value](sqlite3_stmt* st) { return sqlite3_bind_double(st, 3, value); });
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
+    reachBusyFile();
     impl_->set(key, kString, [&value](sqlite3_stmt* st) { return bindText(st, 3, value) ? SQLITE_OK : SQLITE_ERROR; });
 }
 
 // An explicit delete is the caller's decision, also for a value that could not be read.
 void Prefs::deleteKey(const std::string& key) {
+    reachBusyFile();
     impl_->forget(&key);
     impl_->run(impl_->remove, &key, "delete");
 }
 
 void Prefs::deleteAll() {
+    reachBusyFile();
     impl_->forget(nullptr);
     impl_->run(impl_->removeAll, nullptr, "delete all");
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Image.h"
@@ -19,6 +20,7 @@ struct DownloadRequest {
     bool ok = false;
     long status = 0;
     std::string error;
+    std::shared_ptr<const engine::Image> picture;  // type "image": the stored picture, decoded once
 };
 
 // Files of the persistent data folder and plain web downloads into it. Every path is relative to
@@ -27,6 +29,12 @@ class ImageDownloader {
 public:
     using DoneCallback = std::function<void(bool)>;
     using ImageCallback = std::function<void(std::shared_ptr<const engine::Image>)>;
+
+    // No slot of ours shows a picture from outside larger than this on a side; a larger one is
+    // refused by its header, before it is decoded (an 8192 a side one would take 256 MB).
+    static constexpr int kMaxOutsideSide = 2048;
+    // False (logged, naming `what`) when `bytes` announce a picture past kMaxOutsideSide.
+    static bool fitsSlot(std::string_view bytes, const std::string& what);
 
     // Absolute path inside the data folder; none (logged) when refused or no data folder is set up.
     static std::optional<std::string> resolve(const std::string& path);
@@ -44,12 +52,17 @@ public:
     static bool loadImage(engine::ui::RawImage& rawImage, const std::string& path);
 
     // Downloads run as routines on the temporary routine runner and end with their request.
-    // type "image" stores the picture re-encoded as PNG, "json" the bytes as they came. The
+    // type "image" stores the picture re-encoded as PNG (decoded and encoded on a thread of its
+    // own, never on the main one), "json" the bytes as they came. The
     // callback always runs once, later on the main thread: true once the file is written, false
     // on any failure (bad URL or path, HTTP error, undecodable picture, unknown type, write error).
     static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
                                                      const std::string& type, DoneCallback callback,
                                                      bool flag = false);
+    // A type "image" download whose callback gets the stored picture (null on any failure), so
+    // the slot shows it without decoding the file again.
+    static std::shared_ptr<DownloadRequest> downloadPicture(const std::string& url, const std::string& path,
+                                                            ImageCallback callback);
     // The same without a callback; a file already at the target is kept.
     static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
                                                      const std::string& type);

@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::ui::Image> image;
     engine::Ref<engine::ui::Text> text;
     bool isLoadFromServer = true;
+    // Code points of the backend's caption kept: two lines of the slot's label.
+    static constexpr size_t kMaxCaption = 120;
 
     // Shared by every slot of the run; unset until a reply with a list arrives.
     static inline std::optional<std::vector<BannerData>> bannerDataList;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,6 +44,9 @@ struct Image {
 // (canvas size in pixels) chunks, which stand before the pixel data, so the header alone gives it.
 std::optional<Image> decodePng(std::string_view bytes, const char* what = nullptr);
 std::optional<Image> loadPng(const std::string& path);
+// Width and height from a PNG's first chunk, without decoding anything; none when the bytes do
+// not start as a PNG does.
+std::optional<std::pair<int, int>> pngSize(std::string_view bytes);
 // The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
 // not a picture or is too large.
 std::optional<Image> loadPngHeader(const std::string& path);

@@ -1,9 +1,11 @@
 #include "menus/panels/PlayerRankBoard.h"
 
+#include "engine/text/Unicode.h"
 #include "engine/ui/Text.h"
 
 void PlayerRankBoard::setPlayerRankInfo(const std::string& name, int rank, int trophies) {
-    if (auto* t = rankName.get()) t->text = name;
+    // A name from outside, no longer than a nickname may be.
+    if (auto* t = rankName.get()) t->text = engine::unicode::clip(name, kMaxNameLength);
     if (auto* t = rankNumber.get()) t->text = std::to_string(rank);
     if (auto* t = trophyNumber.get()) t->text = std::to_string(trophies);
 }

@@ -11,6 +11,8 @@ class Text;
 class PlayerRankBoard : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> rankNumber, rankName, trophyNumber;
+    // The longest nickname the nickname popup lets through.
+    static constexpr size_t kMaxNameLength = 20;
 
     void setVisible(bool on) { gameObject()->setActive(on); }
     void setPlayerRankInfo(const std::string& name, int rank, int trophies);

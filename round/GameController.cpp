@@ -441,10 +441,10 @@ engine::Routine GameController::PlayLoseAnimationsCor() {
 void GameController::onSongEnd() {
     // Once per round, and only for a song that really played.
     if (gameState != GameState::PLAYING || !musicStarted_) return;
-    Log::info("Song end. Start bonus time");
-    gameState = GameState::PRE_GAME_OVER;
     // Stored now, not after the end animations: a player who closes the game there keeps it.
     storeRoundResult();
+    Log::info("Song end. Start bonus time");
+    gameState = GameState::PRE_GAME_OVER;
     MapData* stage = mapData.get();
     if (!stage || stage->listEndAnimation.empty()) {
         canStart = true;

@@ -37,6 +37,8 @@ constexpr const char* kUpsert =
     "OR (prefs.type = 'i' AND typeof(prefs.value) = 'integer' AND prefs.value BETWEEN -2147483648 AND 2147483647) "
     "OR (prefs.type = 'f' AND typeof(prefs.value) IN ('real', 'integer')) "
     "OR (prefs.type = 's' AND typeof(prefs.value) IN ('text', 'blob'))";
+// A second process holding the file should not fail a set at once.
+constexpr int kBusyTimeoutMs = 200;
 // Our own code for a database whose table is not the store's shape.
 constexpr int kNotOurs = 1000;
 
@@ -106,7 +108,7 @@ struct Prefs::Impl {
 
     // Opens the file and checks it can be read and written. SQLITE_OK, else the failing code with
     // the cause in `why`.
-    int open(const std::string& file, std::string& why) {
+    int open(const std::string& file, std::string& why, int busyTimeoutMs = kBusyTimeoutMs) {
         close();
         const std::string name = file.empty() ? ":memory:" : file;
         int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -120,8 +122,7 @@ struct Prefs::Impl {
         // drop a WAL we may yet have to move aside.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
-        // A second process holding the file should not fail a set at once.
-        sqlite3_busy_timeout(db, 200);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         // Every step below answers its own code, so a locked file is told apart from a broken one.
         auto step = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
         if (!file.empty()) {
@@ -348,7 +349,6 @@ Prefs::Prefs(const std::string& file, double busyWaitSeconds) : impl_(std::make_
         return;
     }
     busyAtOpen_ = isBusy(rc);
-    lastTry_ = steadySeconds();
     if (file_.empty()) {
         Log::error("Prefs: cannot open a memory store: " + why);
         return;
@@ -397,11 +397,11 @@ Prefs::Prefs(const std::string& file, double busyWaitSeconds) : impl_(std::make_
 Prefs::~Prefs() = default;
 
 void Prefs::reachBusyFile() {
-    if (!busyAtOpen_ || steadySeconds() - lastTry_ < kRetryEverySeconds) return;
-    lastTry_ = steadySeconds();
+    if (!busyAtOpen_) return;
     auto file = std::make_unique<Impl>();
     std::string why;
-    if (file->open(file_, why) != SQLITE_OK) return;
+    if (file->open(file_, why, 0) != SQLITE_OK) return;
+    sqlite3_busy_timeout(file->db, kBusyTimeoutMs);
     // This run's sets so far are newer than what the file holds.
     int moved = 0;
     {

@@ -14,9 +14,6 @@ public:
     // Another copy of the game opening the same file holds it for a moment: a busy file is tried
     // again with a growing pause for up to this long before the run falls back to memory.
     static constexpr double kBusyWaitSeconds = 4;
-    // A run that fell back to memory over a busy file tries the file again before a write, at
-    // most this often; once it is reached, what this run set so far is written to it.
-    static constexpr double kRetryEverySeconds = 1;
 
     // Opens (or creates) the store at `file`. An empty path keeps the store in memory.
     explicit Prefs(const std::string& file, double busyWaitSeconds = kBusyWaitSeconds);
@@ -46,14 +43,14 @@ public:
 
 private:
     struct Impl;
-    // Before a write, while the file was busy at open: reach it and move this run's sets there.
+    // Before a write, while the file was busy at open: one try, without waiting, to reach it;
+    // once reached, what this run set so far is written there.
     void reachBusyFile();
 
     std::unique_ptr<Impl> impl_;
     std::string file_;
     bool persists_ = false;
     bool busyAtOpen_ = false;
-    double lastTry_ = 0;  // steady seconds of the last try at the busy file
 };
 
 }  // namespace engine

@@ -49,6 +49,13 @@ void applyInRange(const char* key, T& field, T lo, T hi, T got) {
     field = got;
 }
 
+template <typename T>
+struct Range {
+    const char* key;
+    T* field;
+    T lo, hi;
+};
+
 void applyInt(const char* key, int& field, int lo, int hi) {
     applyInRange(key, field, lo, hi, RemoteConfig::GetRemoteInt(key, field));
 }
@@ -144,37 +151,43 @@ void RemoteConfig::LoadNewConfig() {
     applyColor("daColor", G::darkColor);
 
     // Counts and seconds: a few orders of magnitude past their defaults.
-    applyInt("NATUSONG", G::numAdsToUnlockSong, 0, 100);
-    applyInt("NSTUSONG", G::numStarsToUnlockSong, 0, 3);  // a round gives at most three stars
-    applyInt("NTPGCSADS", G::minPlayCountForAds, 0, 10000);
-    applyInt("TBTAVIDEO", G::timeBetweenVideo, 0, 3600);
-    applyInt("TBTAVIDEO2", G::timeBetweenVideo2, 0, 3600);
-    applyInt("NTPGCSRATE", G::playCountForRate, 0, 10000);
-    applyInt("MNBGEN", G::maxNumberBackground, 0, 1000);
-    applyInt("TPGSCSA", G::minPlayCountForInterstitial, 0, 10000);
-    applyInt("MAXHEL", G::maxHealth, 1, 1000);  // the health bar divides by it and multiplies it
-    applyInt("MAXHLNC", G::maxLongNoteLength, 1, 100);
-    applyInt("HINSAM", G::healthIncreaseAmount, 0, 1000);
-    applyInt("HDCSAM", G::healthDecreaseAmount, 0, 1000);
-    applyInt("ISOPNINTU", G::isOpponentNoteInTutorial, 0, 1);
-    applyInt("ISSHADSPU", G::isShowPromoBanners, 0, 1);
-    applyInt("ISSHOWCHAR", G::isShowCharacters, 0, 1);
-    applyInt("ISBINGAME", G::isBannerInGame, 0, 1);
-    applyInt("ISUSEBSER", G::isUseBackupServer, 0, 1);
-    applyInt("NUMBCFCHAR", G::beatsPerFocusChange, 1, 64);
-    applyInt("MAXWSIGAME", G::maxWeekInGame, 0, 1000000);
+    const Range<int> ints[] = {
+        {"NATUSONG", &G::numAdsToUnlockSong, 0, 100},
+        {"NSTUSONG", &G::numStarsToUnlockSong, 0, 3},  // a round gives at most three stars
+        {"NTPGCSADS", &G::minPlayCountForAds, 0, 10000},
+        {"TBTAVIDEO", &G::timeBetweenVideo, 0, 3600},
+        {"TBTAVIDEO2", &G::timeBetweenVideo2, 0, 3600},
+        {"NTPGCSRATE", &G::playCountForRate, 0, 10000},
+        {"MNBGEN", &G::maxNumberBackground, 0, 1000},
+        {"TPGSCSA", &G::minPlayCountForInterstitial, 0, 10000},
+        {"MAXHEL", &G::maxHealth, 1, 1000},  // the health bar divides by it and multiplies it
+        {"MAXHLNC", &G::maxLongNoteLength, 1, 100},
+        {"HINSAM", &G::healthIncreaseAmount, 0, 1000},
+        {"HDCSAM", &G::healthDecreaseAmount, 0, 1000},
+        {"ISOPNINTU", &G::isOpponentNoteInTutorial, 0, 1},
+        {"ISSHADSPU", &G::isShowPromoBanners, 0, 1},
+        {"ISSHOWCHAR", &G::isShowCharacters, 0, 1},
+        {"ISBINGAME", &G::isBannerInGame, 0, 1},
+        {"ISUSEBSER", &G::isUseBackupServer, 0, 1},
+        {"NUMBCFCHAR", &G::beatsPerFocusChange, 1, 64},
+        {"MAXWSIGAME", &G::maxWeekInGame, 0, 1000000},
+    };
+    for (const auto& r : ints) applyInt(r.key, *r.field, r.lo, r.hi);
 
     // Lengths in world units and seconds: a note must still cross the screen within a song, and the
     // tap line stays on it (the camera shows about 5.7 units either side of the middle).
-    applyFloat("DBSPEED", G::defaultBoxSpeed, 1.f, 64.f);
-    applyFloat("DBSIZE", G::defaultBoxSize, 0.1f, 8.f);
-    applyFloat("DTPMUSIC", G::delayTimePlayMusic, -1.f, 1.f);
-    applyFloat("DTCDEF", G::delayTimeDefault, -1.f, 1.f);
-    applyFloat("MINTCF", G::minTimeChangeFocus, 0.f, 60.f);
-    applyFloat("MINDCF", G::minDistanceChangeFocus, 0.f, 20.f);
-    applyFloat("OBOXT", G::boxTouchOffset, 0.05f, 5.f);
-    applyFloat("LINEPOSY", G::linePositionY, -5.f, 5.f);
-    applyFloat("MINTSOAMN", G::minTimeShowOpponentNote, 0.f, 60.f);
+    const Range<float> floats[] = {
+        {"DBSPEED", &G::defaultBoxSpeed, 1.f, 64.f},
+        {"DBSIZE", &G::defaultBoxSize, 0.1f, 8.f},
+        {"DTPMUSIC", &G::delayTimePlayMusic, -1.f, 1.f},
+        {"DTCDEF", &G::delayTimeDefault, -1.f, 1.f},
+        {"MINTCF", &G::minTimeChangeFocus, 0.f, 60.f},
+        {"MINDCF", &G::minDistanceChangeFocus, 0.f, 20.f},
+        {"OBOXT", &G::boxTouchOffset, 0.05f, 5.f},
+        {"LINEPOSY", &G::linePositionY, -5.f, 5.f},
+        {"MINTSOAMN", &G::minTimeShowOpponentNote, 0.f, 60.f},
+    };
+    for (const auto& r : floats) applyFloat(r.key, *r.field, r.lo, r.hi);
 }
 
 void RemoteConfig::awake() {

@@ -58,6 +58,17 @@ protected:
         step(2);
     }
 
+    // The mode screen's share button tapped, and the share given time to finish.
+    bool shareFromTheMenu() {
+        app().scenes().load("ModeSelect");
+        runFor(1.0);
+        GameObject* share = named("BtnShare");
+        if (!share) return false;
+        tap(centreOf(share));
+        runFor(1.5);
+        return true;
+    }
+
     LoopbackBackend server;
 };
 
@@ -96,12 +107,7 @@ TEST_F(PeripheryScene, TheMenuShowsTheBackendsBannerAndLogsItsClick) {
 }
 
 TEST_F(PeripheryScene, AShareFromTheMenuLeavesThePictureAndTheTextInTheOutbox) {
-    app().scenes().load("ModeSelect");
-    runFor(1.0);
-    GameObject* share = named("BtnShare");
-    ASSERT_NE(share, nullptr);
-    tap(centreOf(share));
-    runFor(1.5);
+    ASSERT_TRUE(shareFromTheMenu());
     const fs::path outbox = dataDir().path() / "data" / "outbox";
     auto picture = loadPng((outbox / "share-0001.png").string());
     ASSERT_TRUE(picture);
@@ -222,12 +228,7 @@ TEST_F(PeripheryScene, AShareIntoAnOutboxLinkedOutOfTheDataFolderWritesNothing) 
     fs::create_directories(dataDir().path() / "data");
     fs::create_symlink(outside, dataDir().path() / "data" / "outbox");
     LogCapture log;
-    app().scenes().load("ModeSelect");
-    runFor(1.0);
-    GameObject* share = named("BtnShare");
-    ASSERT_NE(share, nullptr);
-    tap(centreOf(share));
-    runFor(1.5);
+    ASSERT_TRUE(shareFromTheMenu());
     EXPECT_TRUE(log.contains(LogLevel::Warning, "share: the outbox is not a folder inside the data folder"));
     EXPECT_TRUE(fs::is_empty(outside));
 }

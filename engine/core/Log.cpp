@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -76,10 +76,14 @@ void rotateIfFull(LogState& s, size_t incoming) {
     while (::flock(s.fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat now {};
-    const bool rotatedByOther = ::fstat(s.fd, &held) == 0 &&
-                                (::stat(s.path.c_str(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev);
+    const bool rotatedByOther =
+        ::fstat(s.fd, &held) == 0 &&
+        (::stat(s.path.c_str(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev);
     const bool stillFull = static_cast<uint64_t>(held.st_size) + incoming > Log::kMaxFileBytes;
-    if (!rotatedByOther && !stillFull) return;
+    if (!rotatedByOther && !stillFull) {
+        ::flock(s.fd, LOCK_UN);
+        return;
+    }
     std::error_code ec;
     if (!rotatedByOther) std::filesystem::rename(s.path, s.path + ".1", ec);
     closeLog(s);
@@ -107,10 +111,6 @@ void writeToFile(LogState& s, const std::string& text) {
     s.bytes += text.size();
     s.failed = false;
 }
-
-}  // namespace
-
-namespace {
 
 // The length of the UTF-8 sequence at the start of `s` when it is a whole, shortest-form code
 // point other than a surrogate; 0 otherwise.

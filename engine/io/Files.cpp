@@ -240,7 +240,8 @@ int removeStaleTemporaries(const std::string& folder) {
         if (!owner || !processGone(*owner)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
-    if (removed > 0) Log::info("files: removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder);
+    if (removed > 0)
+        Log::info("files: removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder);
     return removed;
 }
 

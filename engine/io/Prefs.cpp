@@ -339,9 +339,10 @@ Prefs::Prefs(const std::string& file, double busyWaitSeconds) : impl_(std::make_
     int rc = impl_->open(file_, why);
     // Two copies started together: one switches the new file to WAL while the other reads it.
     const double giveUpAt = steadySeconds() + busyWaitSeconds;
-    for (int pauseMs = 50; isBusy(rc) && !file_.empty() && steadySeconds() < giveUpAt; pauseMs = std::min(pauseMs * 2, 800)) {
+    for (int pauseMs = 50; isBusy(rc) && !file_.empty() && steadySeconds() < giveUpAt;) {
         Log::warning("Prefs: " + file_ + " is busy (" + why + "); trying again");
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, 800);
         rc = impl_->open(file_, why);
     }
     if (rc == SQLITE_OK) {
@@ -420,7 +421,8 @@ void Prefs::reachBusyFile() {
     impl_ = std::move(file);
     busyAtOpen_ = false;
     persists_ = true;
-    Log::info("Prefs: reached " + file_ + " after all; " + std::to_string(moved) + " setting(s) of this run written to it");
+    Log::info("Prefs: reached " + file_ + " after all; " + std::to_string(moved) +
+              " setting(s) of this run written to it");
 }
 
 int Prefs::getInt(const std::string& key, int def) const {

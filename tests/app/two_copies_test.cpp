@@ -30,14 +30,17 @@ namespace fs = std::filesystem;
 // when -1).
 class GameProcess {
 public:
-    GameProcess(const std::vector<std::string>& args, int outFd = -1) {
+    // `wrapper` runs the binary (e.g. as another user), in `folder` when given, with `env`.
+    GameProcess(const std::vector<std::string>& args, int outFd = -1, const std::vector<std::string>& wrapper = {},
+                char** env = environ, const std::string& folder = "") {
         int fds[2] = {-1, -1};
         if (outFd < 0) {
             if (::pipe2(fds, O_CLOEXEC) != 0) return;
             out_ = fds[0];
             outFd = fds[1];
         }
-        std::vector<std::string> all{BALLAD_BUILD_DIR "/ballad", "--headless"};
+        std::vector<std::string> all = wrapper;
+        all.insert(all.end(), {BALLAD_BUILD_DIR "/ballad", "--headless"});
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
@@ -46,7 +49,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, outFd, 1);
         posix_spawn_file_actions_adddup2(&actions, outFd, 2);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        if (::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), env) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         if (fds[1] >= 0) ::close(fds[1]);
     }
@@ -240,6 +244,20 @@ TEST(DataFolder, StaleTemporariesOfDeadCopiesGo) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(notOurs));
+}
+
+// Started with no HOME by a user the password database does not know, the game has no home to
+// keep its data in: it says so and exits 2 rather than write into the folder it was started from.
+TEST(DataFolder, WithoutAnyHomeTheGameRefusesToStart) {
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+    testing_support::TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    char* bare[] = {nullptr};
+    GameProcess run({"--seconds", "1"}, -1, {"/usr/bin/setpriv", "--reuid=54321", "--regid=54321", "--clear-groups"},
+                    bare, dir.str());
+    EXPECT_EQ(run.finish(), 2) << run.output();
+    EXPECT_NE(run.output().find("no home folder"), std::string::npos) << run.output();
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing written where it was started";
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ public:
     static bool writeText(const std::string& path, const std::string& text);
     // A sprite over the whole picture with its pivot at the centre; null when unreadable.
     static std::shared_ptr<engine::Sprite> loadSprite(const std::string& path);
-    // Decodes the picture into `target`; false when the file is empty, unreadable or no picture.
+    // Decodes the picture into `target`; false when the file is empty, unreadable, no picture or
+    // larger than kMaxOutsideSide on a side.
     static bool loadImage(std::shared_ptr<const engine::Image>& target, const std::string& path);
     // The same, shown on the raw image; the raw image is left as it was on failure.
     static bool loadImage(engine::ui::RawImage& rawImage, const std::string& path);

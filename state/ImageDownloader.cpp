@@ -87,14 +87,6 @@ auto finisher(std::shared_ptr<DownloadRequest> request, ImageDownloader::DoneCal
 
 }  // namespace
 
-bool ImageDownloader::fitsSlot(std::string_view bytes, const std::string& what) {
-    const auto size = engine::pngSize(bytes);
-    if (!size || (size->first <= kMaxOutsideSide && size->second <= kMaxOutsideSide)) return true;
-    engine::Log::warning("refusing a " + std::to_string(size->first) + "x" + std::to_string(size->second) +
-                         " picture from " + what + ": more than " + std::to_string(kMaxOutsideSide) + " a side");
-    return false;
-}
-
 std::optional<std::string> ImageDownloader::resolve(const std::string& path) {
     auto* app = engine::App::current();
     auto* paths = app ? app->service<engine::Paths>() : nullptr;
@@ -134,7 +126,7 @@ bool ImageDownloader::loadImage(std::shared_ptr<const engine::Image>& target, co
         engine::Log::info("no picture at " + *full);
         return false;
     }
-    if (!fitsSlot(*bytes, *full)) return false;
+    if (!engine::outsidePictureFits(*bytes, *full)) return false;
     auto image = engine::decodePng(*bytes, full->c_str());
     if (!image || image->empty()) return false;
     target = std::make_shared<const engine::Image>(std::move(*image));
@@ -218,7 +210,7 @@ engine::Routine ImageDownloader::DownloadRoutine(std::shared_ptr<DownloadRequest
     }
     std::optional<std::string> bytes;
     if (type == "image") {
-        if (!fitsSlot(r.body, request->url)) {
+        if (!engine::outsidePictureFits(r.body, request->url)) {
             finish(false, "nothing stored for " + request->url);
             co_return;
         }
@@ -259,7 +251,7 @@ engine::Routine ImageDownloader::LoadImgRoutine(std::string url, ImageCallback c
         engine::Log::error(failureText(r));
         co_return;
     }
-    if (!fitsSlot(r.body, url)) co_return;
+    if (!engine::outsidePictureFits(r.body, url)) co_return;
     auto job = decodeAside(r.body, false);
     engine::WaitUntil decoded{[job] { return job->done.load(std::memory_order_acquire); }};
     co_await decoded;

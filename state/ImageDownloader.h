@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Image.h"
@@ -30,12 +29,6 @@ public:
     using DoneCallback = std::function<void(bool)>;
     using ImageCallback = std::function<void(std::shared_ptr<const engine::Image>)>;
 
-    // No slot of ours shows a picture from outside larger than this on a side; a larger one is
-    // refused by its header, before it is decoded (an 8192 a side one would take 256 MB).
-    static constexpr int kMaxOutsideSide = 2048;
-    // False (logged, naming `what`) when `bytes` announce a picture past kMaxOutsideSide.
-    static bool fitsSlot(std::string_view bytes, const std::string& what);
-
     // Absolute path inside the data folder; none (logged) when refused or no data folder is set up.
     static std::optional<std::string> resolve(const std::string& path);
 
@@ -47,7 +40,7 @@ public:
     // A sprite over the whole picture with its pivot at the centre; null when unreadable.
     static std::shared_ptr<engine::Sprite> loadSprite(const std::string& path);
     // Decodes the picture into `target`; false when the file is empty, unreadable, no picture or
-    // larger than kMaxOutsideSide on a side.
+    // larger than engine::kMaxOutsidePictureSide on a side.
     static bool loadImage(std::shared_ptr<const engine::Image>& target, const std::string& path);
     // The same, shown on the raw image; the raw image is left as it was on failure.
     static bool loadImage(engine::ui::RawImage& rawImage, const std::string& path);

@@ -215,6 +215,14 @@ std::optional<std::pair<int, int>> pngSize(std::string_view bytes) {
     return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
 }
 
+bool outsidePictureFits(std::string_view bytes, const std::string& what) {
+    const auto size = pngSize(bytes);
+    if (!size || (size->first <= kMaxOutsidePictureSide && size->second <= kMaxOutsidePictureSide)) return true;
+    Log::warning("refusing a " + std::to_string(size->first) + "x" + std::to_string(size->second) + " picture from " +
+                 what + ": more than " + std::to_string(kMaxOutsidePictureSide) + " a side");
+    return false;
+}
+
 std::optional<Image> loadPngHeader(const std::string& path) {
     // The chunks before the pixels are a few hundred bytes: one read gets them.
     constexpr size_t kHead = 4096;

@@ -47,6 +47,11 @@ std::optional<Image> loadPng(const std::string& path);
 // Width and height from a PNG's first chunk, without decoding anything; none when the bytes do
 // not start as a PNG does.
 std::optional<std::pair<int, int>> pngSize(std::string_view bytes);
+// No slot of ours shows a picture from outside (a download, a file one left) larger than this on
+// a side; a larger one is refused by its header, before it is decoded (8192 a side is 256 MB).
+constexpr int kMaxOutsidePictureSide = 2048;
+// False (logged, naming `what`) when `bytes` announce a picture past kMaxOutsidePictureSide.
+bool outsidePictureFits(std::string_view bytes, const std::string& what);
 // The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
 // not a picture or is too large.
 std::optional<Image> loadPngHeader(const std::string& path);

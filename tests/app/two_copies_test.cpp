@@ -250,6 +250,10 @@ TEST(DataFolder, StaleTemporariesOfDeadCopiesGo) {
 // keep its data in: it says so and exits 2 rather than write into the folder it was started from.
 TEST(DataFolder, WithoutAnyHomeTheGameRefusesToStart) {
     if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+    // Another user has to reach the binary (a clone under /root is out of its reach).
+    for (fs::path at = fs::path(BALLAD_BUILD_DIR "/ballad"); !at.empty() && at != at.root_path(); at = at.parent_path())
+        if ((fs::status(at).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << at << " is closed to other users";
     testing_support::TempDir dir;
     fs::permissions(dir.path(), fs::perms::all);
     char* bare[] = {nullptr};

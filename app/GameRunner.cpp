@@ -14,6 +14,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Screen.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/AdSettings.h"
 #include "engine/services/Services.h"
@@ -35,6 +36,14 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (cl->help) {
         out << CommandLine::usage();
         return 0;
+    }
+    if (cl->dataDir.empty()) {
+        cl->dataDir = engine::Paths::defaultDataDir();
+        if (cl->dataDir.empty()) {
+            err << "ballad: no home folder to keep the game's data in (HOME is unset and the user has no home "
+                   "in the password database); give one with --data-dir DIR\n";
+            return 2;
+        }
     }
     const bool screenshot = !cl->screenshotFile.empty();
     const bool wantWindow = !cl->headless && !screenshot && cl->audioOutFile.empty();

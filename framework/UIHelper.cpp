@@ -69,6 +69,10 @@ engine::Routine UIHelper::ImageLoad(engine::ui::RawImage* _rawImage, std::string
         CommonUtils::InvokeSafe(_failCb);
         co_return;
     }
+    if (!engine::outsidePictureFits(reply->response.body, _imagePath)) {
+        CommonUtils::InvokeSafe(_failCb);
+        co_return;
+    }
     std::optional<engine::Image> picture = engine::decodePng(reply->response.body, _imagePath.c_str());
     if (!picture || picture->width <= 0 || picture->height <= 0) {
         Log::warning("UIHelper.ImageLoad: not a picture: " + _imagePath);

@@ -450,7 +450,9 @@ std::vector<Song>& ListSongController::listSongsFromData2() {
                 s->UpdateUnicodeNames();
                 listSongsFromServer.push_back(*s);
             } else if (auto info = GameStatic::getSongInfo(id)) {
-                Song song(id, id, engine::json::getString(*info, "song_name"), json::getString(*info, "singer_name"),
+                // Names from the backend, cut to what a song row shows.
+                Song song(id, id, unicode::clip(json::getString(*info, "song_name"), kMaxOutsideName),
+                          unicode::clip(json::getString(*info, "singer_name"), kMaxOutsideName),
                           gs && gs->isSongUnlock(id), engine::json::getBool(*info, "is_online_song"),
                           engine::json::getBool(*info, "has_song_data"), true);
                 listSongsFromServer.push_back(song);

@@ -35,6 +35,8 @@ public:
     static constexpr int SEARCH_SONGS = 3;
     static constexpr int YOUTUBE_SONGS = 4;
     static constexpr int NEWS_SONGS = 5;
+    // Code points kept of a song name or singer from the backend: what a song row shows.
+    static constexpr size_t kMaxOutsideName = 60;
 
     // The songs that ship with the game: lower-case "singer-part_title-part"; the first one is
     // also the default last song.

@@ -475,6 +475,8 @@ engine::Routine GameController::PlayLoseAnimationsCor() {
 void GameController::onSongEnd() {
     // Once per round, and only for a song that really played.
     if (gameState != GameState::PLAYING || !musicStarted_) return;
+    // Stored now, not after the end animations: a player who closes the game there keeps it.
+    storeRoundResult();
     Log::info("Song end. Start bonus time");
     gameState = GameState::PRE_GAME_OVER;
     MapData* stage = mapData.get();
@@ -487,24 +489,28 @@ void GameController::onSongEnd() {
     }
 }
 
+void GameController::storeRoundResult() {
+    if (resultStored_) return;
+    resultStored_ = true;
+    engine::Analytics::current().progressionEvent("Complete", progressionName(), "", "", score);
+    LevelController* run = LevelController::ins.get();
+    if (!run) return;
+    run->AddScore(score);
+    Song* next = run->NextSong();
+    hasNextSong_ = next != nullptr;
+    if (next && run->CanUnlockSong())
+        if (GameStatic* state = GameStatic::ins.get()) state->setSongStatus(next->id, 1);
+}
+
 void GameController::NextLevel() {
     if (leaving_) return;
     leaving_ = true;
     gameState = GameState::PRE_GAME_OVER;
-    engine::Analytics::current().progressionEvent("Complete", progressionName(), "", "", score);
-    LevelController* run = LevelController::ins.get();
-    if (!run) {
+    storeRoundResult();
+    if (!hasNextSong_) {
         GoToHome();
         return;
     }
-    run->AddScore(score);
-    Song* next = run->NextSong();
-    if (!next) {
-        GoToHome();
-        return;
-    }
-    if (run->CanUnlockSong())
-        if (GameStatic* state = GameStatic::ins.get()) state->setSongStatus(next->id, 1);
     svc().startLoading();
     startRoutine(ReloadGameCor());
 }

@@ -113,6 +113,8 @@ public:
     void PreGameOver();
     void NextLevel();
     void PreviousLevel();
+    // Stores the finished round (high scores, the story's unlocks) once; NextLevel moves on.
+    void storeRoundResult();
     void onSongEnd();
     void FocusCharacter(Character* c);
     // The text and the flag come from a menu path that passes them; they are not used.
@@ -253,6 +255,8 @@ private:
     bool revived_ = false;
     bool homeBound_ = false;
     bool sceneRequested_ = false;
+    bool resultStored_ = false;
+    bool hasNextSong_ = false;  // what storing the result found after this song
     int dieToken_ = 0;
     float sceneStart_ = 0;
     std::vector<BoxBase*> frameTouched_;

@@ -1,5 +1,8 @@
 #include "state/ImageDownloader.h"
 
+#include <atomic>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
 #include "engine/io/Http.h"
@@ -32,18 +35,43 @@ std::string failureText(const engine::HttpResponse& r) {
     return "HTTP status " + std::to_string(r.status);
 }
 
-// The bytes to store for a download type; none (logged) when they cannot be stored.
-std::optional<std::string> payloadFor(const std::string& type, const std::string& body) {
+// The bytes to store for a download type; none (logged) when they cannot be stored. A picture
+// is also handed back decoded in `picture`.
+std::optional<std::string> payloadFor(const std::string& type, const std::string& body,
+                                      std::shared_ptr<const engine::Image>* picture = nullptr) {
     if (type == "json") return body;
     if (type == "image") {
         auto image = engine::decodePicture(body, "downloaded picture");
         if (!image) return std::nullopt;
         auto png = engine::encodePng(*image);
         if (!png) engine::Log::error("could not encode the downloaded picture");
+        else if (picture) *picture = std::make_shared<const engine::Image>(std::move(*image));
         return png;
     }
     engine::Log::error("unknown download type: " + type);
     return std::nullopt;
+}
+
+// A picture decoded (and, to be stored, encoded) on a thread of its own, so a large one never
+// stalls a frame; the routine waits for `done`. The job owns all it touches, so a run that
+// ends first leaves it nothing to trip over.
+struct PictureJob {
+    std::atomic<bool> done{false};
+    std::optional<std::string> stored;  // what to write ("image" downloads)
+    std::shared_ptr<const engine::Image> picture;
+};
+
+std::shared_ptr<PictureJob> decodeAside(std::string body, bool toStore) {
+    auto job = std::make_shared<PictureJob>();
+    std::thread([job, body = std::move(body), toStore] {
+        if (toStore) {
+            job->stored = payloadFor("image", body, &job->picture);
+        } else if (auto image = engine::decodePicture(body, "downloaded picture"); image && !image->empty()) {
+            job->picture = std::make_shared<const engine::Image>(std::move(*image));
+        }
+        job->done.store(true, std::memory_order_release);
+    }).detach();
+    return job;
 }
 
 // Ends a request once: its outcome recorded, a failure logged, the caller told.
@@ -98,6 +126,7 @@ bool ImageDownloader::loadImage(std::shared_ptr<const engine::Image>& target, co
         engine::Log::info("no picture at " + *full);
         return false;
     }
+    if (!engine::outsidePictureFits(*bytes, *full)) return false;
     auto image = engine::decodePicture(*bytes, full->c_str());
     if (!image || image->empty()) return false;
     target = std::make_shared<const engine::Image>(std::move(*image));
@@ -123,6 +152,18 @@ std::shared_ptr<DownloadRequest> ImageDownloader::download(const std::string& ur
     engine::Log::info("Downloading...");
     engine::Log::info("URL :: " + url);
     return start(url, path, type, std::move(callback), false);
+}
+
+std::shared_ptr<DownloadRequest> ImageDownloader::downloadPicture(const std::string& url, const std::string& path,
+                                                                  ImageCallback callback) {
+    // The callback always runs later than this call, so the request is known by then.
+    auto known = std::make_shared<std::weak_ptr<DownloadRequest>>();
+    auto request = download(url, path, "image", [known, callback = std::move(callback)](bool ok) {
+        auto r = known->lock();
+        if (callback) callback(ok && r ? r->picture : nullptr);
+    });
+    *known = request;
+    return request;
 }
 
 std::shared_ptr<DownloadRequest> ImageDownloader::download(const std::string& url, const std::string& path,
@@ -167,7 +208,20 @@ engine::Routine ImageDownloader::DownloadRoutine(std::shared_ptr<DownloadRequest
         finish(true, "");
         co_return;
     }
-    auto bytes = payloadFor(type, r.body);
+    std::optional<std::string> bytes;
+    if (type == "image") {
+        if (!engine::outsidePictureFits(r.body, request->url)) {
+            finish(false, "nothing stored for " + request->url);
+            co_return;
+        }
+        auto job = decodeAside(r.body, true);
+        engine::WaitUntil decoded{[job] { return job->done.load(std::memory_order_acquire); }};
+        co_await decoded;
+        bytes = std::move(job->stored);
+        request->picture = std::move(job->picture);
+    } else {
+        bytes = payloadFor(type, r.body);
+    }
     if (!bytes) {
         finish(false, "nothing stored for " + request->url);
         co_return;
@@ -197,10 +251,13 @@ engine::Routine ImageDownloader::LoadImgRoutine(std::string url, ImageCallback c
         engine::Log::error(failureText(r));
         co_return;
     }
-    auto image = engine::decodePicture(r.body, "downloaded picture");
-    if (!image || image->empty()) {
+    if (!engine::outsidePictureFits(r.body, url)) co_return;
+    auto job = decodeAside(r.body, false);
+    engine::WaitUntil decoded{[job] { return job->done.load(std::memory_order_acquire); }};
+    co_await decoded;
+    if (!job->picture) {
         engine::Log::error("the download from " + url + " is not a picture");
         co_return;
     }
-    if (callback) callback(std::make_shared<const engine::Image>(std::move(*image)));
+    if (callback) callback(std::move(job->picture));
 }

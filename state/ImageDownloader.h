@@ -19,6 +19,7 @@ struct DownloadRequest {
     bool ok = false;
     long status = 0;
     std::string error;
+    std::shared_ptr<const engine::Image> picture;  // type "image": the stored picture, decoded once
 };
 
 // Files of the persistent data folder and plain web downloads into it. Every path is relative to
@@ -38,18 +39,24 @@ public:
     static bool writeText(const std::string& path, const std::string& text);
     // A sprite over the whole picture with its pivot at the centre; null when unreadable.
     static std::shared_ptr<engine::Sprite> loadSprite(const std::string& path);
-    // Decodes the picture into `target`; false when the file is empty, unreadable or no picture.
+    // Decodes the picture into `target`; false when the file is empty, unreadable, no picture or
+    // larger than engine::kMaxOutsidePictureSide on a side.
     static bool loadImage(std::shared_ptr<const engine::Image>& target, const std::string& path);
     // The same, shown on the raw image; the raw image is left as it was on failure.
     static bool loadImage(engine::ui::RawImage& rawImage, const std::string& path);
 
     // Downloads run as routines on the temporary routine runner and end with their request.
-    // type "image" stores the picture re-encoded as PNG, "json" the bytes as they came. The
+    // type "image" stores the picture re-encoded as PNG (decoded and encoded on a thread of its
+    // own, never on the main one), "json" the bytes as they came. The
     // callback always runs once, later on the main thread: true once the file is written, false
     // on any failure (bad URL or path, HTTP error, undecodable picture, unknown type, write error).
     static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
                                                      const std::string& type, DoneCallback callback,
                                                      bool flag = false);
+    // A type "image" download whose callback gets the stored picture (null on any failure), so
+    // the slot shows it without decoding the file again.
+    static std::shared_ptr<DownloadRequest> downloadPicture(const std::string& url, const std::string& path,
+                                                            ImageCallback callback);
     // The same without a callback; a file already at the target is kept.
     static std::shared_ptr<DownloadRequest> download(const std::string& url, const std::string& path,
                                                      const std::string& type);

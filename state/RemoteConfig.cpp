@@ -1,8 +1,6 @@
 #include "state/RemoteConfig.h"
 
 #include <charconv>
-#include <cmath>
-#include <functional>
 
 #include "engine/io/Prefs.h"
 #include "engine/services/Analytics.h"
@@ -30,45 +28,43 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::string show(float v) {
+template <typename T>
+std::string show(T v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
-using IntCheck = std::function<bool(int)>;
-using FloatCheck = std::function<bool(float)>;
-
-// Remote values that reach a division or a clamp bound downstream must stay in range; an unusable
-// one is refused with a warning and the field keeps what it had.
-void applyInt(const char* key, int& field, const IntCheck& usable = nullptr) {
-    int v = RemoteConfig::GetRemoteInt(key, field);
-    if (v == field) return;
-    if (usable && !usable(v)) {
-        engine::Log::warning(std::string("remote ") + key + " = " + std::to_string(v) + " is out of range; keeping " +
-                             std::to_string(field));
+// Every remote value has a sane range around its built-in default: past it a value overflows the
+// health bar's arithmetic, stalls the notes or puts the tap line off screen. One outside is
+// refused with a warning and the field keeps what it had.
+template <typename T>
+void applyInRange(const char* key, T& field, T lo, T hi, T got) {
+    if (got == field) return;
+    if (!(got >= lo && got <= hi)) {  // NaN fails both
+        engine::Log::warning(std::string("remote ") + key + " = " + show(got) + " is out of range [" + show(lo) +
+                             ", " + show(hi) + "]; keeping " + show(field));
         return;
     }
-    field = v;
+    field = got;
 }
 
-void applyFloat(const char* key, float& field, const FloatCheck& usable = nullptr) {
-    float v = RemoteConfig::GetRemoteFloat(key, field);
-    if (v == field) return;
-    if (!std::isfinite(v) || (usable && !usable(v))) {
-        engine::Log::warning(std::string("remote ") + key + " = " + show(v) + " is out of range; keeping " +
-                             show(field));
-        return;
-    }
-    field = v;
+template <typename T>
+struct Range {
+    const char* key;
+    T* field;
+    T lo, hi;
+};
+
+void applyInt(const char* key, int& field, int lo, int hi) {
+    applyInRange(key, field, lo, hi, RemoteConfig::GetRemoteInt(key, field));
+}
+
+void applyFloat(const char* key, float& field, float lo, float hi) {
+    applyInRange(key, field, lo, hi, RemoteConfig::GetRemoteFloat(key, field));
 }
 
 void applyColor(const char* key, engine::Color& field) { field = RemoteConfig::GetRemoteColor(key, field); }
-
-bool atLeast0(int v) { return v >= 0; }
-bool atLeast1(int v) { return v >= 1; }
-bool positive(float v) { return v > 0.f; }
-bool notNegative(float v) { return v >= 0.f; }
 
 }  // namespace
 
@@ -154,35 +150,44 @@ void RemoteConfig::LoadNewConfig() {
     applyColor("buColor", G::buttonColor);
     applyColor("daColor", G::darkColor);
 
-    applyInt("NATUSONG", G::numAdsToUnlockSong, atLeast0);
-    applyInt("NSTUSONG", G::numStarsToUnlockSong, atLeast0);
-    applyInt("NTPGCSADS", G::minPlayCountForAds, atLeast0);
-    applyInt("TBTAVIDEO", G::timeBetweenVideo, atLeast0);
-    applyInt("TBTAVIDEO2", G::timeBetweenVideo2, atLeast0);
-    applyInt("NTPGCSRATE", G::playCountForRate, atLeast0);
-    applyInt("MNBGEN", G::maxNumberBackground, atLeast0);
-    applyInt("TPGSCSA", G::minPlayCountForInterstitial, atLeast0);
-    applyInt("MAXHEL", G::maxHealth, atLeast1);           // the health bar divides by it
-    applyInt("MAXHLNC", G::maxLongNoteLength, atLeast1);  // upper clamp bound of a length of at least 1
-    applyInt("HINSAM", G::healthIncreaseAmount, atLeast0);
-    applyInt("HDCSAM", G::healthDecreaseAmount, atLeast0);
-    applyInt("ISOPNINTU", G::isOpponentNoteInTutorial);
-    applyInt("ISSHADSPU", G::isShowPromoBanners);
-    applyInt("ISSHOWCHAR", G::isShowCharacters);
-    applyInt("ISBINGAME", G::isBannerInGame);
-    applyInt("ISUSEBSER", G::isUseBackupServer);
-    applyInt("NUMBCFCHAR", G::beatsPerFocusChange, atLeast1);
-    applyInt("MAXWSIGAME", G::maxWeekInGame, atLeast0);
+    // Counts and seconds: a few orders of magnitude past their defaults.
+    const Range<int> ints[] = {
+        {"NATUSONG", &G::numAdsToUnlockSong, 0, 100},
+        {"NSTUSONG", &G::numStarsToUnlockSong, 0, 3},  // a round gives at most three stars
+        {"NTPGCSADS", &G::minPlayCountForAds, 0, 10000},
+        {"TBTAVIDEO", &G::timeBetweenVideo, 0, 3600},
+        {"TBTAVIDEO2", &G::timeBetweenVideo2, 0, 3600},
+        {"NTPGCSRATE", &G::playCountForRate, 0, 10000},
+        {"MNBGEN", &G::maxNumberBackground, 0, 1000},
+        {"TPGSCSA", &G::minPlayCountForInterstitial, 0, 10000},
+        {"MAXHEL", &G::maxHealth, 1, 1000},  // the health bar divides by it and multiplies it
+        {"MAXHLNC", &G::maxLongNoteLength, 1, 100},
+        {"HINSAM", &G::healthIncreaseAmount, 0, 1000},
+        {"HDCSAM", &G::healthDecreaseAmount, 0, 1000},
+        {"ISOPNINTU", &G::isOpponentNoteInTutorial, 0, 1},
+        {"ISSHADSPU", &G::isShowPromoBanners, 0, 1},
+        {"ISSHOWCHAR", &G::isShowCharacters, 0, 1},
+        {"ISBINGAME", &G::isBannerInGame, 0, 1},
+        {"ISUSEBSER", &G::isUseBackupServer, 0, 1},
+        {"NUMBCFCHAR", &G::beatsPerFocusChange, 1, 64},
+        {"MAXWSIGAME", &G::maxWeekInGame, 0, 1000000},
+    };
+    for (const auto& r : ints) applyInt(r.key, *r.field, r.lo, r.hi);
 
-    applyFloat("DBSPEED", G::defaultBoxSpeed, positive);  // speeds and touch zones divide by it
-    applyFloat("DBSIZE", G::defaultBoxSize, positive);
-    applyFloat("DTPMUSIC", G::delayTimePlayMusic);
-    applyFloat("DTCDEF", G::delayTimeDefault);
-    applyFloat("MINTCF", G::minTimeChangeFocus, notNegative);
-    applyFloat("MINDCF", G::minDistanceChangeFocus, notNegative);
-    applyFloat("OBOXT", G::boxTouchOffset, positive);
-    applyFloat("LINEPOSY", G::linePositionY);
-    applyFloat("MINTSOAMN", G::minTimeShowOpponentNote);
+    // Lengths in world units and seconds: a note must still cross the screen within a song, and the
+    // tap line stays on it (the camera shows about 5.7 units either side of the middle).
+    const Range<float> floats[] = {
+        {"DBSPEED", &G::defaultBoxSpeed, 1.f, 64.f},
+        {"DBSIZE", &G::defaultBoxSize, 0.1f, 8.f},
+        {"DTPMUSIC", &G::delayTimePlayMusic, -1.f, 1.f},
+        {"DTCDEF", &G::delayTimeDefault, -1.f, 1.f},
+        {"MINTCF", &G::minTimeChangeFocus, 0.f, 60.f},
+        {"MINDCF", &G::minDistanceChangeFocus, 0.f, 20.f},
+        {"OBOXT", &G::boxTouchOffset, 0.05f, 5.f},
+        {"LINEPOSY", &G::linePositionY, -5.f, 5.f},
+        {"MINTSOAMN", &G::minTimeShowOpponentNote, 0.f, 60.f},
+    };
+    for (const auto& r : floats) applyFloat(r.key, *r.field, r.lo, r.hi);
 }
 
 void RemoteConfig::awake() {

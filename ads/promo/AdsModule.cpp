@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/Platform.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/CollectionUtils.h"
@@ -91,8 +92,9 @@ bool AdsModule::loadAds(const Json* list) {
     ads_id = engine::json::getInt(entry, "id", 0);
     std::string imgUrl = textOf(entry, "img_url");
     std::string file = imageId + ".png";
-    if (nameAds) nameAds->text = textOf(entry, "name");
-    if (desAds) desAds->text = textOf(entry, "description");
+    // Texts from the backend, cut to what the panel's labels show.
+    if (nameAds) nameAds->text = engine::unicode::clip(textOf(entry, "name"), kMaxName);
+    if (desAds) desAds->text = engine::unicode::clip(textOf(entry, "description"), kMaxDescription);
 
     if (ImageDownloader::isFileExist(file)) {
         if (isActiveAndEnabled()) startRoutine(pictureStep(file));

@@ -20,6 +20,9 @@ class Text;
 class AdsModule : public engine::Component {
 public:
     static constexpr float kCloseButtonDelay = 2.f;
+    // Code points kept of the backend's name (one line) and description (a few lines).
+    static constexpr size_t kMaxName = 60;
+    static constexpr size_t kMaxDescription = 240;
 
     engine::Ref<engine::GameObject> container;
     engine::Ref<engine::GameObject> gButtonClose;

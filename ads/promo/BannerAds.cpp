@@ -5,6 +5,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/TextFit.h"
@@ -49,19 +50,17 @@ void BannerAds::SetData(const BannerData& entry) {
             engine::Log::warning("BannerAds: the slot id is not a file name; no picture");
         } else {
             engine::Ref<BannerAds> self(this);
-            std::string file = id;
-            ImageDownloader::download(entry.imageUrl, file, "image", [self, file](bool ok) {
+            ImageDownloader::downloadPicture(entry.imageUrl, id, [self](std::shared_ptr<const engine::Image> picture) {
                 BannerAds* slot = self.get();
-                if (!ok || !slot || !slot->image) return;
-                if (auto sprite = ImageDownloader::loadSprite(file)) {
-                    slot->image->sprite = sprite;
-                    slot->image->color = engine::Color::white();
-                }
-            }, false);
+                if (!picture || !slot || !slot->image) return;
+                slot->image->sprite = engine::Sprite::fromImage(std::move(picture), {0.5f, 0.5f});
+                slot->image->color = engine::Color::white();
+            });
         }
     }
+    // The caption comes from the backend: no longer than the slot's line can show.
     if (text) {
-        text->text = entry.text;
+        text->text = engine::unicode::clip(entry.text, kMaxCaption);
         textfit::fit(*text);
     }
     if (engine::ui::Button* b = button.get()) b->interactable = isWebLink(url);

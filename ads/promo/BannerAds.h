@@ -30,6 +30,8 @@ public:
     // The slot's button: it takes taps only while the slot holds a web link.
     engine::Ref<engine::ui::Button> button;
     bool isLoadFromServer = true;
+    // Code points of the backend's caption kept: two lines of the slot's label.
+    static constexpr size_t kMaxCaption = 120;
 
     // Shared by every slot of the run; unset until a reply with a list arrives.
     static inline std::optional<std::vector<BannerData>> bannerDataList;

@@ -90,7 +90,15 @@ bool ScreenshotShare::SaveTexturePng(const Image& texture, const std::string& na
         Log::warning("share: refused the picture name");
         return false;
     }
-    return engine::savePng(texture, GetSaveFolder() + "/" + file);
+    std::optional<std::string> path = GetSaveFolder() + "/" + file;
+    if (saveFolder.empty())
+        if (engine::App* app = engine::App::current())
+            if (auto* paths = app->service<engine::Paths>()) path = paths->resolve(file);
+    if (!path) {
+        Log::warning("share: the picture's place is refused; nothing written");
+        return false;
+    }
+    return engine::savePng(texture, *path);
 }
 
 bool ScreenshotShare::CaptureAndSave(std::optional<engine::Rect> rect, const std::string& name) {

@@ -1,9 +1,11 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -61,12 +63,30 @@ void fileTrouble(LogState& s, const std::string& what) {
     std::fprintf(stderr, "[error] log: %s; logging to stderr only\n", what.c_str());
 }
 
-// Keeps one older file beside the log, so the folder holds at most twice the cap.
+// Keeps one older file beside the log, so the folder holds at most twice the cap. Another copy
+// of the game may write the same file: the size is the file's own, and the rotation runs under
+// a lock on it. A copy that finds the file already rotated by the other (the path names another
+// file than the one it holds) only opens the new one, so the history the other kept survives.
 void rotateIfFull(LogState& s, size_t incoming) {
-    if (s.fd < 0 || s.bytes + incoming <= Log::kMaxFileBytes) return;
-    closeLog(s);
+    if (s.fd < 0) return;
+    struct stat held {};
+    if (::fstat(s.fd, &held) == 0) s.bytes = static_cast<uint64_t>(held.st_size);
+    if (s.bytes + incoming <= Log::kMaxFileBytes) return;
+    // The lock goes with the descriptor when it is closed below.
+    while (::flock(s.fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat now {};
+    const bool rotatedByOther =
+        ::fstat(s.fd, &held) == 0 &&
+        (::stat(s.path.c_str(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev);
+    const bool stillFull = static_cast<uint64_t>(held.st_size) + incoming > Log::kMaxFileBytes;
+    if (!rotatedByOther && !stillFull) {
+        ::flock(s.fd, LOCK_UN);
+        return;
+    }
     std::error_code ec;
-    std::filesystem::rename(s.path, s.path + ".1", ec);
+    if (!rotatedByOther) std::filesystem::rename(s.path, s.path + ".1", ec);
+    closeLog(s);
     if (ec) {
         fileTrouble(s, "cannot rotate " + s.path + ": " + ec.message());
         return;
@@ -92,28 +112,60 @@ void writeToFile(LogState& s, const std::string& text) {
     s.failed = false;
 }
 
+// The length of the UTF-8 sequence at the start of `s` when it is a whole, shortest-form code
+// point other than a surrogate; 0 otherwise.
+size_t utf8Length(std::string_view s, char32_t& cp) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    size_t n = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
+    if (n == 0 || s.size() < n) return 0;
+    cp = lead & (0x7f >> n);
+    for (size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xc0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i) & 0x3f);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
+    return n;
+}
+
+void hexByte(std::string& out, unsigned char u) {
+    static const char* hex = "0123456789abcdef";
+    out += "\\x";
+    out += hex[u >> 4];
+    out += hex[u & 15];
+}
+
 }  // namespace
 
 std::string Log::escape(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
+    out.reserve(std::min(text.size(), kMaxLineBytes) + 16);
+    size_t i = 0;
+    while (i < text.size() && out.size() < kMaxLineBytes) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u < 0x7f) {
+            out += text[i++];
+            continue;
         }
+        char32_t cp = 0;
+        const size_t n = u >= 0x80 ? utf8Length(text.substr(i), cp) : 0;
+        if (n > 0 && cp >= 0xa0) {  // C1 controls (U+0080..U+009F) are escaped byte by byte
+            out.append(text, i, n);
+            i += n;
+            continue;
+        }
+        const size_t bytes = n > 0 ? n : 1;
+        for (size_t k = 0; k < bytes; ++k) {
+            const char c = text[i + k];
+            if (c == '\n') out += "\\n";
+            else if (c == '\t') out += "\\t";
+            else if (c == '\r') out += "\\r";
+            else hexByte(out, static_cast<unsigned char>(c));
+        }
+        i += bytes;
     }
+    if (i < text.size()) out += " [line cut: " + std::to_string(text.size()) + " bytes in all]";
     return out;
 }
 

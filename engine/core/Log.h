@@ -20,13 +20,16 @@ struct LogLine {
 };
 
 // Process-wide log: stderr, an optional file, and any number of sinks (tests capture lines
-// with LogCapture). Safe to call from worker threads; never throws. Control bytes in a line are
-// escaped; the file is rotated at kMaxFileBytes (one older file kept as <file>.1), and a file
-// that cannot be written is said once on stderr.
+// with LogCapture). Safe to call from worker threads; never throws. Control bytes (C1 too) and
+// bytes that are not UTF-8 are escaped, and a line is cut at kMaxLineBytes with a mark; the file
+// is rotated at kMaxFileBytes (one older file kept as <file>.1) by one writer at a time, also
+// across processes sharing it, and a file that cannot be written is said once on stderr.
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;
     static constexpr uint64_t kMaxFileBytes = 4u << 20;
+    // A line longer than this (escaped) is a reply or a file dumped whole, not a message.
+    static constexpr size_t kMaxLineBytes = 4096;
 
     static void debug(std::string_view text);
     static void info(std::string_view text);
@@ -42,7 +45,8 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int token);
 
-    // `text` with control bytes written as \n, \t, \r or \xNN.
+    // `text` with control bytes and bytes that are not UTF-8 written as \n, \t, \r or \xNN, cut
+    // at kMaxLineBytes.
     static std::string escape(std::string_view text);
 };
 

@@ -186,6 +186,30 @@ std::optional<Image> loadPng(const std::string& path) {
     return image;
 }
 
+std::optional<std::pair<int, int>> pngSize(std::string_view bytes) {
+    // The signature, then the IHDR chunk: length, type, width and height (big-endian).
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const uint32_t w = word(16), h = word(20);
+    if (w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+bool outsidePictureFits(std::string_view bytes, const std::string& what) {
+    auto size = pngSize(bytes);
+    if (!size) size = jpegSize(bytes);
+    if (!size || (size->first <= kMaxOutsidePictureSide && size->second <= kMaxOutsidePictureSide)) return true;
+    Log::warning("refusing a " + std::to_string(size->first) + "x" + std::to_string(size->second) + " picture from " +
+                 what + ": more than " + std::to_string(kMaxOutsidePictureSide) + " a side");
+    return false;
+}
+
 std::optional<Image> loadPngHeader(const std::string& path) {
     // The chunks before the pixels are a few hundred bytes: one read gets them.
     constexpr size_t kHead = 4096;

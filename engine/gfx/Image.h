@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -50,6 +51,16 @@ std::optional<Image> loadPng(const std::string& path);
 std::optional<Image> decodeJpeg(std::string_view bytes, const char* what = nullptr);
 // A PNG or a JPEG, told apart by its signature; none (logged) for anything else.
 std::optional<Image> decodePicture(std::string_view bytes, const char* what = nullptr);
+// Width and height from a PNG's first chunk, without decoding anything; none when the bytes do
+// not start as a PNG does.
+std::optional<std::pair<int, int>> pngSize(std::string_view bytes);
+// The same from a JPEG's frame header (read by libjpeg; no pixels decoded).
+std::optional<std::pair<int, int>> jpegSize(std::string_view bytes);
+// No slot of ours shows a picture from outside (a download, a file one left) larger than this on
+// a side; a larger one is refused by its header, before it is decoded (8192 a side is 256 MB).
+constexpr int kMaxOutsidePictureSide = 2048;
+// False (logged, naming `what`) when `bytes` announce a picture past kMaxOutsidePictureSide.
+bool outsidePictureFits(std::string_view bytes, const std::string& what);
 // The size from a PNG file's header, pixels left in the file (`file` set); none when the file is
 // not a picture or is too large.
 std::optional<Image> loadPngHeader(const std::string& path);

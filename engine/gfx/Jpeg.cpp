@@ -33,6 +33,26 @@ struct JpegErrors {
 
 void onJpegMessage(j_common_ptr) {}  // warnings on damaged data: the decode answers for them
 
+// Kept free of objects with destructors: a longjmp out of libjpeg lands here.
+bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, JpegErrors& errors) {
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof info);
+    info.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = onJpegError;
+    errors.mgr.output_message = onJpegMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    width = static_cast<int>(info.image_width);
+    height = static_cast<int>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 enum class JpegResult { ok, notJpeg, tooLarge, noMemory };
 
 // Kept free of objects with destructors: a longjmp out of libjpeg lands here.
@@ -107,6 +127,15 @@ std::optional<Image> decodeJpeg(std::string_view bytes, const char* what) {
         case JpegResult::noMemory: Log::error("decodeJpeg: " + label(what) + ": out of memory"); break;
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> jpegSize(std::string_view bytes) {
+    if (!startsWith(bytes, "\xff\xd8\xff")) return std::nullopt;
+    JpegErrors errors;
+    int width = 0, height = 0;
+    if (!readJpegSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height, errors))
+        return std::nullopt;
+    return std::pair{width, height};
 }
 
 std::optional<Image> decodePicture(std::string_view bytes, const char* what) {

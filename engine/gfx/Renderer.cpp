@@ -64,6 +64,9 @@ bool rasterisesInSoftware() {
 
 // Line textures are keyed by font and text; a long session of changing texts is bounded.
 constexpr size_t kMaxLineTextures = 768;
+// Bytes of one line turned into a texture: several times what the widest label shows at the
+// smallest font, so only a line that could never be seen whole is cut.
+constexpr size_t kMaxLineBytes = 1024;
 
 }  // namespace
 
@@ -155,7 +158,12 @@ struct Renderer::Impl {
         if (auto it = lines.find(key); it != lines.end()) return it->second;
         TTF_Font* f = font(bold, px);
         if (!f || text.empty()) return nullptr;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        // One unbroken word from outside must not become one huge texture: a line past what the
+        // widest label shows is drawn only that far.
+        size_t cut = std::min(text.size(), kMaxLineBytes);
+        while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+        const std::string shown = text.substr(0, cut);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) return nullptr;
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
         int w = s->w, h = s->h;

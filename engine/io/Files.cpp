@@ -1,12 +1,14 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -145,8 +147,11 @@ std::optional<std::string> readHead(const std::string& path, size_t maxBytes, st
 }
 
 bool append(const std::string& path, std::string_view bytes, std::string& why) {
-    Fd fd(openRegular(path, O_WRONLY | O_APPEND | O_CREAT, why));
-    if (fd.get() < 0) return false;
+    Fd fd(openRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, why));
+    if (fd.get() < 0) {
+        if (errno == ELOOP) why = "a link, not a file";
+        return false;
+    }
     ssize_t n;
     do {
         n = ::write(fd.get(), bytes.data(), bytes.size());
@@ -219,6 +224,41 @@ bool writeAtomic(const std::string& path, std::string_view bytes) {
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) ::fsync(dirFd.get());
     return true;
+}
+
+namespace {
+
+// The writer's process id when `name` is a temporary of writeAtomic ("<target>.tmp-PID-N").
+std::optional<pid_t> temporaryOwner(const std::string& name) {
+    const size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    const char* p = name.c_str() + at + 5;
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-' || errno != 0 || pid <= 0) return std::nullopt;
+    const char* n = end + 1;
+    if (*n == '\0' || std::strspn(n, "0123456789") != std::strlen(n)) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+bool processGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+int removeStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const auto owner = temporaryOwner(it->path().filename().string());
+        if (!owner || !processGone(*owner)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Log::info("files: removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder);
+    return removed;
 }
 
 bool remove(const std::string& path) {

@@ -21,7 +21,8 @@ std::optional<std::string> readHead(const std::string& path, size_t maxBytes, st
 // is cleared once the file is known to be regular), or -1 with the cause in `why`.
 int openRegular(const std::string& path, int flags, std::string& why, mode_t mode = 0644);
 // Appends `bytes` to a regular file (created when missing) in one write, so a line is never
-// torn by another writer. False with the cause in `why`.
+// torn by another writer; a link at the path is refused, not followed. False with the cause in
+// `why`.
 bool append(const std::string& path, std::string_view bytes, std::string& why);
 // Writes through a temporary file in the same folder, flushed and fsync'd, then renamed over the
 // target, so readers see the old or the new file, never a mix. Creates parent folders.
@@ -32,6 +33,10 @@ bool writeAtomic(const std::string& path, std::string_view bytes);
 // other than a regular file stands at `path` (a device, a pipe, a folder or a link stays), or
 // the file cannot be created.
 int createBeside(const std::string& path, std::string& temp, std::string& why);
+// Removes the temporary files writeAtomic leaves when a process dies mid-write (name.tmp-PID-N)
+// anywhere under `folder` (links not followed), keeping those of processes still running: another
+// copy of the game may be writing. Answers how many went.
+int removeStaleTemporaries(const std::string& folder);
 // True when a file was removed; false when there was none or it could not be (logged).
 bool remove(const std::string& path);
 // Moves a broken file aside as path + ".corrupt-<n>"; answers the new name ("" on failure).

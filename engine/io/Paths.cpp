@@ -1,5 +1,6 @@
 #include "engine/io/Paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,10 @@ bool isInside(const fs::path& root, const fs::path& candidate) {
 Paths::Paths(std::string dataDir, std::string assetsDir)
     : dataDir_(trimTrailingSlashes(std::move(dataDir))), assetsDir_(trimTrailingSlashes(std::move(assetsDir))) {
     if (dataDir_.empty()) dataDir_ = defaultDataDir();
+    if (dataDir_.empty()) {
+        Log::error("Paths: no home folder to keep the data in");
+        return;
+    }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec) Log::error("Paths: cannot create data folder " + dataDir_ + ": " + ec.message());
@@ -88,7 +93,10 @@ std::string Paths::defaultDataDir() {
     if (xdg && xdg[0] == '/') return trimTrailingSlashes(xdg) + "/ballad-lane";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return trimTrailingSlashes(home) + "/.local/share/ballad-lane";
-    return "ballad-lane-data";
+    // Started without HOME (a service, `env -i`): the user's own home, never the current folder.
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        return trimTrailingSlashes(user->pw_dir) + "/.local/share/ballad-lane";
+    return "";
 }
 
 std::string Paths::defaultAssetsDir() {

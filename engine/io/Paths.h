@@ -12,7 +12,8 @@ public:
     // dataDir: the persistent folder (created if missing). assetsDir: the packaged assets.
     Paths(std::string dataDir, std::string assetsDir);
 
-    // $XDG_DATA_HOME/ballad-lane, else ~/.local/share/ballad-lane.
+    // $XDG_DATA_HOME/ballad-lane, else ~/.local/share/ballad-lane with ~ from $HOME or, when
+    // that is unset, the password database; "" when neither knows a home.
     static std::string defaultDataDir();
     // $BALLAD_ASSETS, else "assets" beside the executable.
     static std::string defaultAssetsDir();

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -34,6 +37,8 @@ constexpr const char* kUpsert =
     "OR (prefs.type = 'i' AND typeof(prefs.value) = 'integer' AND prefs.value BETWEEN -2147483648 AND 2147483647) "
     "OR (prefs.type = 'f' AND typeof(prefs.value) IN ('real', 'integer')) "
     "OR (prefs.type = 's' AND typeof(prefs.value) IN ('text', 'blob'))";
+// A second process holding the file should not fail a set at once.
+constexpr int kBusyTimeoutMs = 200;
 // Our own code for a database whose table is not the store's shape.
 constexpr int kNotOurs = 1000;
 
@@ -103,7 +108,7 @@ struct Prefs::Impl {
 
     // Opens the file and checks it can be read and written. SQLITE_OK, else the failing code with
     // the cause in `why`.
-    int open(const std::string& file, std::string& why) {
+    int open(const std::string& file, std::string& why, int busyTimeoutMs = kBusyTimeoutMs) {
         close();
         const std::string name = file.empty() ? ":memory:" : file;
         int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -117,8 +122,7 @@ struct Prefs::Impl {
         // drop a WAL we may yet have to move aside.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db, 1);
-        // A second process holding the file should not fail a set at once.
-        sqlite3_busy_timeout(db, 200);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         // Every step below answers its own code, so a locked file is told apart from a broken one.
         auto step = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
         if (!file.empty()) {
@@ -307,7 +311,17 @@ struct Prefs::Impl {
     }
 };
 
-Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(file) {
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool isBusy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
+}  // namespace
+
+Prefs::Prefs(const std::string& file, double busyWaitSeconds) : impl_(std::make_unique<Impl>()), file_(file) {
     if (!file_.empty()) {
         std::error_code ec;
         auto dir = std::filesystem::path(file_).parent_path();
@@ -323,10 +337,19 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
     }
     std::string why;
     int rc = impl_->open(file_, why);
+    // Two copies started together: one switches the new file to WAL while the other reads it.
+    const double giveUpAt = steadySeconds() + busyWaitSeconds;
+    for (int pauseMs = 50; isBusy(rc) && !file_.empty() && steadySeconds() < giveUpAt;) {
+        Log::warning("Prefs: " + file_ + " is busy (" + why + "); trying again");
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, 800);
+        rc = impl_->open(file_, why);
+    }
     if (rc == SQLITE_OK) {
         persists_ = !file_.empty();
         return;
     }
+    busyAtOpen_ = isBusy(rc);
     if (file_.empty()) {
         Log::error("Prefs: cannot open a memory store: " + why);
         return;
@@ -367,11 +390,40 @@ Prefs::Prefs(const std::string& file) : impl_(std::make_unique<Impl>()), file_(f
         why += "; reading it failed too: " + copyWhy;
     }
     // Keep the game running on settings that last until quit.
-    Log::error("Prefs: cannot use a store at " + file_ + " (" + why + "); keeping settings in memory");
+    Log::error("Prefs: cannot use a store at " + file_ + " (" + why + "); keeping settings in memory" +
+               (busyAtOpen_ ? " and trying the file again before writing" : ""));
     impl_->open("", why);
 }
 
 Prefs::~Prefs() = default;
+
+void Prefs::reachBusyFile() {
+    if (!busyAtOpen_) return;
+    auto file = std::make_unique<Impl>();
+    std::string why;
+    if (file->open(file_, why, 0) != SQLITE_OK) return;
+    sqlite3_busy_timeout(file->db, kBusyTimeoutMs);
+    // This run's sets so far are newer than what the file holds.
+    int moved = 0;
+    {
+        Stmt all;
+        if (all.prepare(impl_->db, "SELECT key, type, value FROM prefs")) {
+            while (sqlite3_step(all.get()) == SQLITE_ROW) {
+                Use use(file->upsert);
+                sqlite3_stmt* st = file->upsert.get();
+                sqlite3_bind_value(st, 1, sqlite3_column_value(all.get(), 0));
+                sqlite3_bind_value(st, 2, sqlite3_column_value(all.get(), 1));
+                sqlite3_bind_value(st, 3, sqlite3_column_value(all.get(), 2));
+                if (sqlite3_step(st) == SQLITE_DONE) ++moved;
+            }
+        }
+    }
+    impl_ = std::move(file);
+    busyAtOpen_ = false;
+    persists_ = true;
+    Log::info("Prefs: reached " + file_ + " after all; " + std::to_string(moved) +
+              " setting(s) of this run written to it");
+}
 
 int Prefs::getInt(const std::string& key, int def) const {
     Use use(impl_->select);
@@ -405,26 +457,31 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 void Prefs::setInt(const std::string& key, int value) {
+    reachBusyFile();
     impl_->set(key, kInt, [value](sqlite3_stmt* st) { return sqlite3_bind_int64(st, 3, value); });
 }
 
 void Prefs::setFloat(const std::string& key, float value) {
+    reachBusyFile();
     // SQLite turns NaN into NULL, which would read back as the default anyway.
     if (std::isnan(value)) Log::warning("Prefs: \"" + key + "\" set to NaN; it reads as the default");
     impl_->set(key, kFloat, [value](sqlite3_stmt* st) { return sqlite3_bind_double(st, 3, value); });
 }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
+    reachBusyFile();
     impl_->set(key, kString, [&value](sqlite3_stmt* st) { return bindText(st, 3, value) ? SQLITE_OK : SQLITE_ERROR; });
 }
 
 // An explicit delete is the caller's decision, also for a value that could not be read.
 void Prefs::deleteKey(const std::string& key) {
+    reachBusyFile();
     impl_->forget(&key);
     impl_->run(impl_->remove, &key, "delete");
 }
 
 void Prefs::deleteAll() {
+    reachBusyFile();
     impl_->forget(nullptr);
     impl_->run(impl_->removeAll, nullptr, "delete all");
 }

@@ -11,8 +11,12 @@ namespace engine {
 // unknown type) is logged once and never written over. Keys and values are always bound.
 class Prefs {
 public:
+    // Another copy of the game opening the same file holds it for a moment: a busy file is tried
+    // again with a growing pause for up to this long before the run falls back to memory.
+    static constexpr double kBusyWaitSeconds = 4;
+
     // Opens (or creates) the store at `file`. An empty path keeps the store in memory.
-    explicit Prefs(const std::string& file);
+    explicit Prefs(const std::string& file, double busyWaitSeconds = kBusyWaitSeconds);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -39,9 +43,14 @@ public:
 
 private:
     struct Impl;
+    // Before a write, while the file was busy at open: one try, without waiting, to reach it;
+    // once reached, what this run set so far is written there.
+    void reachBusyFile();
+
     std::unique_ptr<Impl> impl_;
     std::string file_;
     bool persists_ = false;
+    bool busyAtOpen_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/Http.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
@@ -28,6 +29,7 @@ void installServices(App& app, const ServicesConfig& config) {
     if (config.logToFile) {
         if (auto log = paths->resolve("logs/ballad.log")) Log::setFile(*log);
     }
+    files::removeStaleTemporaries(paths->dataDir());
 
     std::string prefsFile;
     if (!config.memoryPrefs) {

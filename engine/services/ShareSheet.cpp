@@ -37,7 +37,14 @@ ShareIntent ShareSheet::Share(const std::string& text, const std::string& extraT
         sent.push_back(intent);
         return intent;
     }
-    const std::string outbox = paths->dataDir() + "/outbox";
+    // Through the data folder's path check: an outbox that is a link out of the folder is refused.
+    const std::optional<std::string> resolved = paths->resolve("outbox");
+    if (!resolved) {
+        Log::warning("share: the outbox is not a folder inside the data folder; nothing written");
+        sent.push_back(intent);
+        return intent;
+    }
+    const std::string& outbox = *resolved;
     const std::string name = nextName(outbox);
     if (!imagePath.empty()) {
         auto bytes = files::readText(imagePath);

@@ -173,6 +173,12 @@ std::string prefix(std::string_view s, size_t n) {
     return std::string(s.substr(0, i));
 }
 
+std::string clip(std::string_view s, size_t n) {
+    std::string out = prefix(s, n);
+    if (out.size() < s.size()) out += "\u2026";
+    return out;
+}
+
 std::string nfd(std::string_view s) {
     return normalise(s, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE), "NFD");
 }

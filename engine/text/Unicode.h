@@ -14,6 +14,8 @@ std::string encode(char32_t cp);
 size_t codePointCount(std::string_view s);
 // The first n code points.
 std::string prefix(std::string_view s, size_t n);
+// Text from outside cut for a label: the first n code points and "…" when there were more.
+std::string clip(std::string_view s, size_t n);
 
 // Normalisation forms; invalid UTF-8 is returned unchanged.
 std::string nfd(std::string_view s);

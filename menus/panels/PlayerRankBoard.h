@@ -14,6 +14,8 @@ public:
     static constexpr float kSmallestName = 0.5f;
 
     engine::Ref<engine::ui::Text> rankNumber, rankName, trophyNumber;
+    // The longest nickname the nickname popup lets through.
+    static constexpr size_t kMaxNameLength = 20;
 
     void setVisible(bool on) { gameObject()->setActive(on); }
     void setPlayerRankInfo(const std::string& name, int rank, int trophies);

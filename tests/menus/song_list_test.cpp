@@ -7,6 +7,7 @@
 #include "engine/services/AdSettings.h"
 #include "framework/AlphaLoading.h"
 #include "engine/gfx/Image.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
@@ -187,6 +188,20 @@ TEST_F(SongListTest, NewSongsFlagShowsItsToastOnTheFirstListAndIsSpentOnce) {
     openList();
     EXPECT_FALSE(prefs().hasKey(ListSongController::kRecentNewSongsKey));
     EXPECT_EQ(toasts(), std::vector<std::string>{ListSongController::kNewSongsToast});
+}
+
+// Names and singers of songs the backend announced are cut to what a row shows before they
+// become songs of the list.
+TEST_F(SongListTest, BackendSongNamesAreCutForTheirRow) {
+    const std::string longName(100000, 'N'), longSinger = "Ca sĩ " + std::string(5000, 'S');
+    GameStatic::SetListAllSongsFromServer({"remote-song"});
+    GameStatic::setSongInfo("remote-song", R"({"song_id":"remote-song","song_name":")" + longName +
+                                               R"(","singer_name":")" + longSinger + R"("})");
+    openList();
+    const std::vector<Song>& songs = list().listSongsFromData2();
+    ASSERT_EQ(songs.size(), 1u);
+    EXPECT_EQ(songs[0].songName, std::string(ListSongController::kMaxOutsideName, 'N') + "\u2026");
+    EXPECT_EQ(engine::unicode::codePointCount(songs[0].singer), ListSongController::kMaxOutsideName + 1);
 }
 
 // ---- a row ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 
 #include "ads/promo/BannerAds.h"
@@ -9,6 +11,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/input/BackKeyManager.h"
 #include "scenes/PromoWidgets.h"
 #include "state/backend/BackendSettings.h"
@@ -55,6 +58,17 @@ protected:
         step(2);
     }
 
+    // The mode screen's share button tapped, and the share given time to finish.
+    bool shareFromTheMenu() {
+        app().scenes().load("ModeSelect");
+        runFor(1.0);
+        GameObject* share = named("BtnShare");
+        if (!share) return false;
+        tap(centreOf(share));
+        runFor(1.5);
+        return true;
+    }
+
     LoopbackBackend server;
 };
 
@@ -93,12 +107,7 @@ TEST_F(PeripheryScene, TheMenuShowsTheBackendsBannerAndLogsItsClick) {
 }
 
 TEST_F(PeripheryScene, AShareFromTheMenuLeavesThePictureAndTheTextInTheOutbox) {
-    app().scenes().load("ModeSelect");
-    runFor(1.0);
-    GameObject* share = named("BtnShare");
-    ASSERT_NE(share, nullptr);
-    tap(centreOf(share));
-    runFor(1.5);
+    ASSERT_TRUE(shareFromTheMenu());
     const fs::path outbox = dataDir().path() / "data" / "outbox";
     auto picture = loadPng((outbox / "share-0001.png").string());
     ASSERT_TRUE(picture);
@@ -137,4 +146,89 @@ TEST_F(PeripheryScene, TheBackKeyActsInTheRunningGame) {
     step(3);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(keys->HasBackKey());
+}
+
+namespace {
+
+// A valid PNG of w x h one-bit grey pixels, a few kilobytes for any size, built by hand so the
+// test never holds the pixels.
+std::string hugeGreyPng(uint32_t w, uint32_t h) {
+    auto be = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        std::string body = std::string(type, 4) + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        return be(static_cast<uint32_t>(data.size())) + body + be(static_cast<uint32_t>(crc));
+    };
+    const std::string ihdr = be(w) + be(h) + std::string{1, 0, 0, 0, 0};  // depth 1, grey
+    const size_t rowBytes = 1 + (w + 7) / 8;
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::string row(rowBytes, '\0'), idat;
+    char buf[65536];
+    for (uint32_t y = 0; y <= h; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = y < h ? static_cast<uInt>(rowBytes) : 0;
+        const int flush = y < h ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, flush);
+            idat.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
+std::string bannerList(const std::string& imageUrl, const std::string& caption) {
+    return R"({"list":[{"gameId":"com.lumora.balladlane.Android","adsId":")" + std::string(PromoWidgets::kSlotId) +
+           R"(","url":"https://example.org/promo","imageUrl":")" + imageUrl + R"(","text":")" + caption + R"("}]})";
+}
+
+}  // namespace
+
+// Outside text is cut to what its label shows before it reaches it, however long the backend
+// makes it; the frame with it still draws.
+TEST_F(PeripheryScene, ABackendCaptionOfAMillionLettersIsCutForItsLabel) {
+    server.servePicture("promo.png", solidPng(kMagenta));
+    const std::string word(1000000, 'W');
+    server.answer("get_banner_ads", {200, bannerList(server.base() + "/img/promo.png", word + " and more")});
+    app().scenes().load("ModeSelect");
+    step(2);
+    auto* slot = findObjectOfType<BannerAds>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(pumpUntil(app(), [&] { return slot->text && !slot->text->text.empty(); }));
+    EXPECT_EQ(slot->text->text, std::string(BannerAds::kMaxCaption, 'W') + "\u2026");
+    EXPECT_TRUE(Screenshot::capture());
+}
+
+// A picture too large for any slot is refused by its header, before it is decoded: the slot
+// keeps no picture and nothing is stored.
+TEST_F(PeripheryScene, ABackendPictureOf8192ASideIsRefusedBeforeItIsDecoded) {
+    server.servePicture("huge.png", hugeGreyPng(8192, 8192));
+    server.answer("get_banner_ads", {200, bannerList(server.base() + "/img/huge.png", "Khuyến mãi")});
+    LogCapture log;
+    app().scenes().load("ModeSelect");
+    step(2);
+    auto* slot = findObjectOfType<BannerAds>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(pumpUntil(app(), [&] { return log.contains("refusing a 8192x8192 picture"); }));
+    runFor(0.5);
+    ASSERT_TRUE(slot->image);
+    EXPECT_TRUE(!slot->image->sprite || !slot->image->sprite->image || slot->image->sprite->image->width < 8192);
+    EXPECT_FALSE(fs::exists(dataDir().path() / "data" / PromoWidgets::kSlotId));
+}
+
+// An outbox that is a link out of the data folder is refused: the share writes nothing there.
+TEST_F(PeripheryScene, AShareIntoAnOutboxLinkedOutOfTheDataFolderWritesNothing) {
+    const fs::path outside = dataDir().path() / "elsewhere";
+    fs::create_directories(outside);
+    fs::create_directories(dataDir().path() / "data");
+    fs::create_symlink(outside, dataDir().path() / "data" / "outbox");
+    LogCapture log;
+    ASSERT_TRUE(shareFromTheMenu());
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "share: the outbox is not a folder inside the data folder"));
+    EXPECT_TRUE(fs::is_empty(outside));
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
@@ -108,6 +109,58 @@ TEST(RemoteConfigRun, RemoteValuesReachTheRoundAndTheNextLaunch) {
         EXPECT_FLOAT_EQ(gc->boxSpeed, expectedSpeed(*gc, 9.f));
         EXPECT_FALSE(RemoteConfig::instance->remoteLoaded) << "no service answered this time";
     }
+}
+
+// Values cached by an earlier run that lie far outside what the round can use (a health top that
+// overflows the bar's arithmetic, a speed or a tap line that keeps the round from ever ending)
+// are refused at the next start, logged, and the defaults play.
+TEST(RemoteConfigRun, CachedValuesOutOfRangeKeepTheDefaults) {
+    testing_support::TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    {
+        engine::Prefs cache(data + "/prefs.sqlite");
+        cache.setString("MAXHEL", "2000000000");
+        cache.setString("DBSPEED", "0.05");
+        cache.setString("LINEPOSY", "-3.4e38");
+        cache.setString("HINSAM", "40");  // in range: still applies
+    }
+    GameConfig::restoreInitialValues();
+    engine::LogCapture log;
+    GameProcess run(data, (dir.path() / "none.json").string());
+    std::string error;
+    ASSERT_TRUE(prepareSongRound("tutorial", DifficultMode::easy, error)) << error;
+    run.app().scenes().load("Game");
+    GameController* gc = run.roundStarted(10);
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(GameConfig::maxHealth, 30);
+    EXPECT_EQ(gc->healthBar->health, 15);
+    EXPECT_FLOAT_EQ(gc->boxSpeed, expectedSpeed(*gc, 8.f));
+    EXPECT_EQ(GameConfig::linePositionY, -2.9f);
+    EXPECT_GT(gc->tapLineY(), -4.f) << "the tap line stays on the screen";
+    EXPECT_EQ(GameConfig::healthIncreaseAmount, 40);
+    for (const char* key : {"MAXHEL", "DBSPEED", "LINEPOSY"})
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, std::string("remote ") + key + " = ")) << key;
+}
+
+// The finished round is in the store the moment the song ends: a game closed during the end
+// animations (this run simply stops there) keeps the score.
+TEST(SongEndRun, TheScoreIsStoredWhenTheSongEnds) {
+    testing_support::TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    {
+        GameProcess run(data, (dir.path() / "none.json").string());
+        std::string error;
+        ASSERT_TRUE(prepareSongRound("tutorial", DifficultMode::easy, error)) << error;
+        auto* bot = engine::GameObject::create("autoplay");
+        engine::dontDestroyOnLoad(bot);
+        bot->addComponent<Autoplay>();
+        engine::LogCapture log;
+        run.app().scenes().load("Game");
+        ASSERT_TRUE(run.backend().runUntil([&] { return log.contains("Song end. Start bonus time"); }, 120));
+        ASSERT_GT(GameController::THIS->score, 0);
+    }
+    engine::Prefs after(data + "/prefs.sqlite");
+    EXPECT_GT(after.getInt("high_score_tutorial", 0), 0);
 }
 
 }  // namespace

@@ -70,6 +70,18 @@ TEST(LogFile, ControlBytesAreEscaped) {
         {"tab\tand cr\r", "tab\\tand cr\\r"},
         {"del \x7f", "del \\x7f"},
         {"Xin chào, Sơn Tùng", "Xin chào, Sơn Tùng"},
+        // C1 controls are controls too, and bytes that are not UTF-8 reach no terminal raw.
+        {"csi \xc2\x9b" "31m next line \xc2\x85 end", "csi \\xc2\\x9b31m next line \\xc2\\x85 end"},
+        {"lone \x9b and \xff\xfe", "lone \\x9b and \\xff\\xfe"},
+        {"cut \xe1\xbb" " and overlong \xc0\xaf", "cut \\xe1\\xbb and overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80 emoji \xf0\x9f\x8e\xb5", "surrogate \\xed\\xa0\\x80 emoji \xf0\x9f\x8e\xb5"},
+        // A reply dumped whole is cut with a mark.
+        {std::string(3 * Log::kMaxLineBytes, '\x01'),
+         [] {
+             std::string s;
+             while (s.size() < Log::kMaxLineBytes) s += "\\x01";
+             return s + " [line cut: " + std::to_string(3 * Log::kMaxLineBytes) + " bytes in all]";
+         }()},
     };
     testing_support::TempDir dir;
     const std::string path = dir.str() + "/ballad.log";

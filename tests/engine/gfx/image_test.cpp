@@ -165,6 +165,35 @@ TEST(Image, JpegPicturesDecodeWithThePngChecks) {
     EXPECT_TRUE(log.contains("banner.gif: not a PNG or JPEG picture"));
 }
 
+// Pictures from outside are refused past what a slot shows by their header alone, PNG and JPEG
+// alike; a picture within the bound, or bytes of neither kind, are left to the decoder.
+TEST(Image, OutsidePicturesAreBoundedByTheirHeader) {
+    const std::string jpeg = testing_support::jpegBytes(16, 8, 250, 20, 20);
+    Image wide;
+    wide.width = kMaxOutsidePictureSide + 1;
+    wide.height = 1;
+    wide.pixels.assign(size_t(wide.width) * 4, 255);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"small PNG", *encodePng(sample()), true},
+        {"PNG one past the bound", *encodePng(wide), false},
+        {"small JPEG", jpeg, true},
+        {"JPEG at the bound", jpegWithSize(jpeg, kMaxOutsidePictureSide, kMaxOutsidePictureSide), true},
+        {"JPEG one past the bound", jpegWithSize(jpeg, 16, kMaxOutsidePictureSide + 1), false},
+        {"neither kind", "GIF89a....", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(outsidePictureFits(c.bytes, "banner"), c.fits);
+        EXPECT_EQ(log.contains("more than 2048 a side"), !c.fits);
+    }
+}
+
 TEST(Image, FailuresAreReported) {
     testing_support::TempDir dir;
     LogCapture log;

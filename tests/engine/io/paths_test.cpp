@@ -1,3 +1,6 @@
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +98,11 @@ TEST(Paths, DefaultFoldersFollowTheEnvironment) {
     EXPECT_EQ(Paths::defaultAssetsDir(), "/y/assets");
     setenv("XDG_DATA_HOME", "relative", 1);  // relative values are to be ignored
     EXPECT_EQ(Paths::defaultDataDir(), "/h/.local/share/ballad-lane");
+    // Without HOME the user's home comes from the password database, never the current folder.
+    unsetenv("HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(Paths::defaultDataDir(), std::string(user->pw_dir) + "/.local/share/ballad-lane");
 
     for (auto& s : saved) {
         if (s.value) setenv(s.name, s.value->c_str(), 1);

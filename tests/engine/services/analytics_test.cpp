@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -73,6 +74,23 @@ TEST(FileAnalytics, UnwritableEventsFileLogsOnceAndDoesNotThrow) {
     a.designEvent("a", std::nullopt);
     a.designEvent("b", std::nullopt);
     EXPECT_EQ(log.count("cannot write events"), 1);
+}
+
+// The events file replaced by a link while the game runs: the next append refuses it, and
+// nothing reaches the file it points to.
+TEST(FileAnalytics, AnEventsFileReplacedByALinkIsNotFollowed) {
+    App app;
+    testing_support::TempDir dir;
+    const std::string events = dir.str() + "/analytics.jsonl", elsewhere = dir.str() + "/elsewhere.txt";
+    FileAnalytics a(events, dir.str() + "/none.json");
+    a.designEvent("before", std::nullopt);
+    std::filesystem::remove(events);
+    { std::ofstream(elsewhere) << ""; }
+    std::filesystem::create_symlink(elsewhere, events);
+    LogCapture log;
+    a.designEvent("after", std::nullopt);
+    EXPECT_TRUE(log.contains("a link, not a file"));
+    EXPECT_EQ(std::filesystem::file_size(elsewhere), 0u);
 }
 
 TEST(FileAnalytics, RemoteValuesReadyOnlyOnALaterFrame) {

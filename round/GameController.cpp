@@ -495,6 +495,7 @@ void GameController::storeRoundResult() {
     engine::Analytics::current().progressionEvent("Complete", progressionName(), "", "", score);
     LevelController* run = LevelController::ins.get();
     if (!run) return;
+    runScoreBefore_ = run->currentScore;
     run->AddScore(score);
     Song* next = run->NextSong();
     hasNextSong_ = next != nullptr;

@@ -101,6 +101,10 @@ public:
 
     // IRoundHudController.
     int getScore() const override { return score; }
+    std::optional<int> runScoreBeforeRound() const override {
+        return resultStored_ ? std::optional<int>(runScoreBefore_) : std::nullopt;
+    }
+    const Song* roundSong() const override { return resultStored_ ? &song_ : nullptr; }
     int getMissCount() const override { return missCount; }
     bool isPaused() const override { return gameState == GameState::PAUSE; }
     void PauseGame() override;
@@ -256,6 +260,7 @@ private:
     bool homeBound_ = false;
     bool sceneRequested_ = false;
     bool resultStored_ = false;
+    int runScoreBefore_ = 0;
     bool hasNextSong_ = false;  // what storing the result found after this song
     int dieToken_ = 0;
     float sceneStart_ = 0;

@@ -79,6 +79,11 @@ void GameUI::UpdateScoreInfo() {
     int score = 0, misses = 0;
     float accuracy = 0.f;
     if (auto* c = controller()) {
+        if (const auto before = c->runScoreBeforeRound()) runScore = *before;
+        if (const Song* song = c->roundSong()) {
+            singer = song->singer;
+            name = song->songName;
+        }
         score = c->getScore();
         misses = c->getMissCount();
         accuracy = c->GetAccuracy();

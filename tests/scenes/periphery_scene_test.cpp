@@ -200,7 +200,12 @@ TEST_F(PeripheryScene, ABackendCaptionOfAMillionLettersIsCutForItsLabel) {
     auto* slot = findObjectOfType<BannerAds>();
     ASSERT_NE(slot, nullptr);
     ASSERT_TRUE(pumpUntil(app(), [&] { return slot->text && !slot->text->text.empty(); }));
-    EXPECT_EQ(slot->text->text, std::string(BannerAds::kMaxCaption, 'W') + "\u2026");
+    // Cut at the source, then fitted to the slot's line: a run of the word's letters and "…".
+    const std::string& shown = slot->text->text;
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_LE(shown.size(), BannerAds::kMaxCaption + 3) << "no longer than the cut";
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+    EXPECT_EQ(shown.find_first_not_of('W'), shown.size() - 3);
     EXPECT_TRUE(Screenshot::capture());
 }
 

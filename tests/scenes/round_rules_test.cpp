@@ -111,15 +111,16 @@ TEST_F(RoundRules, TheSongEndRunsTheEndAnimationThenReloadsThroughARoundIntersti
     gc->musicController->SetTimePlayMusic(gc->musicController->musicPlayer->GetLength() - 1.5f);
     engine::Ref<GameController> round(gc);
     ASSERT_TRUE(runUntil([&] { return round->gameState == GameState::PRE_GAME_OVER; }, 5));
+    // The result is stored as the song ends, so a game closed during the end animation keeps it.
+    EXPECT_EQ(progression("Complete:" + name), 1) << "the score stored at the song's end";
     const double ended = now();
     ASSERT_TRUE(runUntil([&] { return anim && anim->activeSelf(); }, 3));
     EXPECT_NEAR(now() - ended, 1.0, 0.1) << "the end animation starts 1 s after the song's end";
-    EXPECT_EQ(progression("Complete:" + name), 0) << "no score before the end animation";
     ASSERT_TRUE(runUntil([&] { return !anim->activeSelf(); }, 10));
-    ASSERT_TRUE(runUntil([&] { return progression("Complete:" + name) == 1; }, 1));
-    const double scored = now();
+    const double animated = now();
     ASSERT_TRUE(runUntil([&] { return adOnScreen() != nullptr; }, 3)) << "the round's interstitial";
-    EXPECT_NEAR(now() - scored, 1.0, 0.1) << "the reload waits 1 s first";
+    EXPECT_NEAR(now() - animated, 1.0, 0.1) << "the reload waits 1 s after the end animation";
+    EXPECT_EQ(progression("Complete:" + name), 1) << "stored once";
     EXPECT_TRUE(round) << "the next song waits for the advertisement";
 
     adOnScreen()->close();
@@ -213,10 +214,15 @@ TEST_F(RoundRules, TheScoreLineFollowsTheRound) {
     const Song& song = round->currentSong();
     ASSERT_GT(round->score, 0);
     EXPECT_EQ(round->missCount, 0);
-    engine::ui::Text* line = engine::findObjectOfType<GameUI>()->textInfo.get();
+    GameUI* ui = engine::findObjectOfType<GameUI>();
+    engine::ui::Text* line = ui->textInfo.get();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, GameUI::ScoreInfoText(song.singer, song.songName,
-                                                LevelController::ins->currentScore + round->score, 0, 100.f));
+    // The run has counted the round by the song's end (and moved on to its next song): the line
+    // still shows this song, with the round counted once, however often it is drawn again.
+    const std::string want = GameUI::ScoreInfoText(song.singer, song.songName, LevelController::ins->currentScore, 0, 100.f);
+    EXPECT_EQ(line->text, want);
+    ui->UpdateScoreInfo();
+    EXPECT_EQ(line->text, want);
 }
 
 }  // namespace

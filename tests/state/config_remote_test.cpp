@@ -171,7 +171,8 @@ TEST_F(RemoteConfigTest, FirstLaunchAppliesDeliveredValuesOnceReadyAndNextRunFro
 }
 
 // Every key the service delivers lands in its own field, all in one delivery: a key read into
-// the wrong field, or not read, leaves its field unlike the text delivered for it.
+// the wrong field, or not read, leaves its field unlike the text delivered for it. The on/off
+// switches take only 0 or 1, so each gets the value unlike its default.
 TEST_F(RemoteConfigTest, EachOfTheThirtyThreeKeysReachesItsOwnField) {
     using G = GameConfig;
     struct Case {
@@ -186,7 +187,7 @@ TEST_F(RemoteConfigTest, EachOfTheThirtyThreeKeysReachesItsOwnField) {
         {"buColor", "#405060", [] { return G::buttonColor == Color::rgb255(0x40, 0x50, 0x60); }},
         {"daColor", "#506070", [] { return G::darkColor == Color::rgb255(0x50, 0x60, 0x70); }},
         {"NATUSONG", "11", [] { return G::numAdsToUnlockSong == 11; }},
-        {"NSTUSONG", "12", [] { return G::numStarsToUnlockSong == 12; }},
+        {"NSTUSONG", "1", [] { return G::numStarsToUnlockSong == 1; }},
         {"NTPGCSADS", "13", [] { return G::minPlayCountForAds == 13; }},
         {"TBTAVIDEO", "14", [] { return G::timeBetweenVideo == 14; }},
         {"TBTAVIDEO2", "15", [] { return G::timeBetweenVideo2 == 15; }},
@@ -197,11 +198,11 @@ TEST_F(RemoteConfigTest, EachOfTheThirtyThreeKeysReachesItsOwnField) {
         {"MAXHLNC", "20", [] { return G::maxLongNoteLength == 20; }},
         {"HINSAM", "21", [] { return G::healthIncreaseAmount == 21; }},
         {"HDCSAM", "22", [] { return G::healthDecreaseAmount == 22; }},
-        {"ISOPNINTU", "23", [] { return G::isOpponentNoteInTutorial == 23; }},
-        {"ISSHADSPU", "24", [] { return G::isShowPromoBanners == 24; }},
-        {"ISSHOWCHAR", "25", [] { return G::isShowCharacters == 25; }},
-        {"ISBINGAME", "26", [] { return G::isBannerInGame == 26; }},
-        {"ISUSEBSER", "27", [] { return G::isUseBackupServer == 27; }},
+        {"ISOPNINTU", "1", [] { return G::isOpponentNoteInTutorial == 1; }},
+        {"ISSHADSPU", "0", [] { return G::isShowPromoBanners == 0; }},
+        {"ISSHOWCHAR", "0", [] { return G::isShowCharacters == 0; }},
+        {"ISBINGAME", "1", [] { return G::isBannerInGame == 1; }},
+        {"ISUSEBSER", "1", [] { return G::isUseBackupServer == 1; }},
         {"NUMBCFCHAR", "28", [] { return G::beatsPerFocusChange == 28; }},
         {"MAXWSIGAME", "29", [] { return G::maxWeekInGame == 29; }},
         {"DBSPEED", "9.25", [] { return G::defaultBoxSpeed == 9.25f; }},

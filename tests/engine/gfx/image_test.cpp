@@ -172,7 +172,7 @@ TEST(Image, OutsidePicturesAreBoundedByTheirHeader) {
     Image wide;
     wide.width = kMaxOutsidePictureSide + 1;
     wide.height = 1;
-    wide.pixels.assign(size_t(wide.width) * 4, 255);
+    wide.rgba.assign(size_t(wide.width) * 4, 255);
     struct Case {
         const char* name;
         std::string bytes;

@@ -241,11 +241,15 @@ void Animator::tick(double scaledDt, double unscaledDt) {
         to = from + std::max(0.0, dt * effectiveSpeed()) / length;
     }
 
-    std::vector<const AnimationEvent*> due;
+    // Events are copied as they fall due: a handler may swap the controller that owns them. The
+    // list's storage is the one of earlier passes, so a frame with events allocates nothing.
+    std::vector<AnimationEvent> due;
+    due.swap(dueScratch_);
+    due.clear();
     if (clip && !clip->events.empty()) {
         if (length <= 0) {
             if (from < 1.0)
-                for (const auto& e : clip->events) due.push_back(&e);
+                for (const auto& e : clip->events) due.push_back(e);
         } else {
             long long first = loop ? static_cast<long long>(std::floor(from)) : 0;
             long long last = loop ? static_cast<long long>(std::floor(to)) : 0;
@@ -255,27 +259,29 @@ void Animator::tick(double scaledDt, double unscaledDt) {
                     double at = static_cast<double>(k) + e.time / length;
                     // Closed at the far end so an event on the clip's very end fires in the frame
                     // that reaches it, before an exit-time transition can leave.
-                    if ((fresh_ ? at >= from : at > from) && at <= to) due.push_back(&e);
+                    if ((fresh_ ? at >= from : at > from) && at <= to) due.push_back(e);
                 }
         }
     }
     normalized_ = to;
     fresh_ = false;
 
+    bool carryOn = true;
     if (!due.empty()) {
         std::weak_ptr<void> alive = lifetime();
         const uint64_t entry = entries_;
-        // Events are copied: a handler may swap the controller that owns them.
-        std::vector<AnimationEvent> copies;
-        copies.reserve(due.size());
-        for (const auto* e : due) copies.push_back(*e);
-        for (const auto& e : copies) {
+        for (const auto& e : due) {
             onAnimationEvent.raise(e);
-            if (alive.expired() || entries_ != entry) return;  // a handler moved or ended this animator
+            if (alive.expired()) return;  // a handler ended this animator
+            if (entries_ != entry) {      // a handler moved it on
+                carryOn = false;
+                break;
+            }
         }
-        if (!isActiveAndEnabled()) return;
+        carryOn = carryOn && isActiveAndEnabled();
     }
-    evaluateTransitions(from, to);
+    dueScratch_.swap(due);
+    if (carryOn) evaluateTransitions(from, to);
 }
 
 }  // namespace engine

@@ -111,6 +111,7 @@ private:
     uint64_t entries_ = 0;  // bumps on every state entry, so a tick notices a play() from a handler
     bool registered_ = false;
     mutable std::set<std::string, std::less<>> warned_;
+    std::vector<AnimationEvent> dueScratch_;  // kept between ticks: the events of one pass
 };
 
 }  // namespace engine

@@ -175,6 +175,16 @@ void AnimatorHandler::OnAnimationEnd(int keepAnimator) {
     }
 }
 
+namespace {
+
+// The watched state is current, plays once and has reached its last frame.
+bool finishedIn(engine::Animator& a, int stateHash) {
+    const auto info = a.currentStateInfo(0);
+    return info.fullPathHash == stateHash && !info.loop && info.normalizedTime >= 1.f;
+}
+
+}  // namespace
+
 engine::Routine AnimatorHandler::DisableWhenFinished(int animatorStateFullpathHash) {
     while (true) {
         engine::Animator* a = GetAnimator();
@@ -183,9 +193,12 @@ engine::Routine AnimatorHandler::DisableWhenFinished(int animatorStateFullpathHa
         if (info.fullPathHash != animatorStateFullpathHash || info.loop) co_return;
         if (info.normalizedTime >= 1.f) {
             // A play asked for before the frame ends stops this routine, so it never cuts off
-            // the newly requested state.
+            // the newly requested state. A transition later in the same tick (a beat's trigger
+            // entering the pose again) is looked at once the frame has ended: a state that plays
+            // on keeps its animator.
             co_await engine::WaitForEndOfFrame{};
-            if (auto* still = GetAnimator()) still->setEnabled(false);
+            if (engine::Animator* still = GetAnimator(); still && finishedIn(*still, animatorStateFullpathHash))
+                still->setEnabled(false);
             co_return;
         }
         co_await engine::NextFrame{};

@@ -56,6 +56,8 @@ public:
 
 protected:
     void awake() override;
+    // It acts on its animator's events and on calls, never each frame: no part in the frame loop.
+    bool isBehaviour() const override { return false; }
     void onDestroy() override;
 
 private:

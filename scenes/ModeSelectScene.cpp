@@ -19,6 +19,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/PromoWidgets.h"
 #include "scenes/Scenes.h"
+#include "state/GameStatic.h"
 
 using namespace engine;
 using namespace menukit;
@@ -128,6 +129,10 @@ GameObject* buildWeekPanel(Ref<ModeSelectController> controller) {
 
 void buildModeSelect() {
     ensureRunState();
+    // The scene's game state holds its references (the promotional panel). Switched off, it never
+    // starts, so a visit here counts no launch: the player comes back to this screen many times a
+    // launch. Created, it runs the unlock pass as any game state does (once per catalogue version).
+    GameObject::create("GameStatic")->addComponent<GameStatic>(sharedCatalogue())->setEnabled(false);
     addGameSounds();
     MenuScene scene = buildMenuScene("ModeSelectCanvas");
     GameObject* root = scene.canvas;

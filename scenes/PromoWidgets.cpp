@@ -121,7 +121,7 @@ void PromoWidgets::build(GameObject* canvas) {
     shareButton->gameObject()->addComponent<ShakeRandom>();  // now and then it asks to be tapped
 
     AdsModule* module = buildPanel(canvas);
-    // The game state's reference, in a scene that holds both (the mode screen holds no game state).
+    // The game state's reference to the panel; the mode screen holds its game state switched off.
     if (GameStatic* state = GameStatic::ins.get()) state->adsPopup = module;
     Ref<AdsModule> moduleRef(module);
     button(row, "BtnMoreGames", "art/promo/more", kButtonSize, {-kButtonX, 0}, "Trò khác", [moduleRef] {

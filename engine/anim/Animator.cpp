@@ -34,6 +34,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
         values_[i] = Value{p.defaultFloat, p.defaultInt, p.type == Type::Bool && p.defaultBool};
     }
     warned_.clear();
+    conditionsChanged_ = true;
     state_ = -1;
     normalized_ = 0;
     if (controller_->defaultState() >= 0) enter(controller_->defaultState(), 0.f);
@@ -72,23 +73,23 @@ int Animator::parameterFor(std::string_view name, Type type) const {
 }
 
 void Animator::setTrigger(std::string_view name) {
-    if (int i = parameterFor(name, Type::Trigger); i >= 0) values_[i].b = true;
+    if (int i = parameterFor(name, Type::Trigger); i >= 0) set(values_[i].b, true);
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (int i = parameterFor(name, Type::Trigger); i >= 0) values_[i].b = false;
+    if (int i = parameterFor(name, Type::Trigger); i >= 0) set(values_[i].b, false);
 }
 void Animator::setFloat(std::string_view name, float value) {
     if (!std::isfinite(value)) {
         warnOnce("n:" + std::string(name), "float \"" + std::string(name) + "\" set to a non-finite value; ignored");
         return;
     }
-    if (int i = parameterFor(name, Type::Float); i >= 0) values_[i].f = value;
+    if (int i = parameterFor(name, Type::Float); i >= 0) set(values_[i].f, value);
 }
 void Animator::setInt(std::string_view name, int value) {
-    if (int i = parameterFor(name, Type::Int); i >= 0) values_[i].i = value;
+    if (int i = parameterFor(name, Type::Int); i >= 0) set(values_[i].i, value);
 }
 void Animator::setBool(std::string_view name, bool value) {
-    if (int i = parameterFor(name, Type::Bool); i >= 0) values_[i].b = value;
+    if (int i = parameterFor(name, Type::Bool); i >= 0) set(values_[i].b, value);
 }
 float Animator::getFloat(std::string_view name) const {
     int i = parameterFor(name, Type::Float);
@@ -117,6 +118,7 @@ void Animator::enter(int state, float normalizedTime) {
     state_ = state;
     normalized_ = std::max(0.f, normalizedTime);
     fresh_ = true;
+    conditionsChanged_ = true;
     ++entries_;
 }
 
@@ -209,9 +211,14 @@ bool Animator::exitTimeReached(const AnimatorStateTransition& t, double from, do
 }
 
 void Animator::evaluateTransitions(double from, double to) {
+    // A transition without an exit time that did not fire on the same state and values will not
+    // fire now: only those waiting on time are looked at again.
+    const bool recheckConditions = conditionsChanged_;
+    conditionsChanged_ = false;
     for (const AnimatorStateTransition& t : controller_->transitions()) {
         if (t.from >= 0 && t.from != state_) continue;
         if (t.from < 0 && !t.canTransitionToSelf && t.to == state_) continue;
+        if (!recheckConditions && !t.hasExitTime) continue;
         if (!exitTimeReached(t, from, to) || !conditionsHold(t)) continue;
         for (const AnimatorCondition& c : t.conditions)
             if (controller_->parameters()[c.parameter].type == Type::Trigger) values_[c.parameter].b = false;
@@ -234,11 +241,15 @@ void Animator::tick(double scaledDt, double unscaledDt) {
         to = from + std::max(0.0, dt * effectiveSpeed()) / length;
     }
 
-    std::vector<const AnimationEvent*> due;
+    // Events are copied as they fall due: a handler may swap the controller that owns them. The
+    // list's storage is the one of earlier passes, so a frame with events allocates nothing.
+    std::vector<AnimationEvent> due;
+    due.swap(dueScratch_);
+    due.clear();
     if (clip && !clip->events.empty()) {
         if (length <= 0) {
             if (from < 1.0)
-                for (const auto& e : clip->events) due.push_back(&e);
+                for (const auto& e : clip->events) due.push_back(e);
         } else {
             long long first = loop ? static_cast<long long>(std::floor(from)) : 0;
             long long last = loop ? static_cast<long long>(std::floor(to)) : 0;
@@ -248,27 +259,29 @@ void Animator::tick(double scaledDt, double unscaledDt) {
                     double at = static_cast<double>(k) + e.time / length;
                     // Closed at the far end so an event on the clip's very end fires in the frame
                     // that reaches it, before an exit-time transition can leave.
-                    if ((fresh_ ? at >= from : at > from) && at <= to) due.push_back(&e);
+                    if ((fresh_ ? at >= from : at > from) && at <= to) due.push_back(e);
                 }
         }
     }
     normalized_ = to;
     fresh_ = false;
 
+    bool carryOn = true;
     if (!due.empty()) {
         std::weak_ptr<void> alive = lifetime();
         const uint64_t entry = entries_;
-        // Events are copied: a handler may swap the controller that owns them.
-        std::vector<AnimationEvent> copies;
-        copies.reserve(due.size());
-        for (const auto* e : due) copies.push_back(*e);
-        for (const auto& e : copies) {
+        for (const auto& e : due) {
             onAnimationEvent.raise(e);
-            if (alive.expired() || entries_ != entry) return;  // a handler moved or ended this animator
+            if (alive.expired()) return;  // a handler ended this animator
+            if (entries_ != entry) {      // a handler moved it on
+                carryOn = false;
+                break;
+            }
         }
-        if (!isActiveAndEnabled()) return;
+        carryOn = carryOn && isActiveAndEnabled();
     }
-    evaluateTransitions(from, to);
+    dueScratch_.swap(due);
+    if (carryOn) evaluateTransitions(from, to);
 }
 
 }  // namespace engine

@@ -75,6 +75,8 @@ public:
     void tick(double scaledDt, double unscaledDt);
 
 protected:
+    // The animator system advances it; the frame loop's behaviour passes skip it.
+    bool isBehaviour() const override { return false; }
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -87,6 +89,11 @@ private:
     };
 
     int parameterFor(std::string_view name, AnimatorControllerParameterType type) const;
+    template <class T>
+    void set(T& slot, T value) {
+        if (slot != value) conditionsChanged_ = true;
+        slot = value;
+    }
     void warnOnce(const std::string& key, const std::string& text) const;
     void enter(int state, float normalizedTime);
     float effectiveSpeed() const;
@@ -100,9 +107,11 @@ private:
     int state_ = -1;
     double normalized_ = 0;
     bool fresh_ = true;     // no tick since the state was entered: events on its first instant are due
+    bool conditionsChanged_ = true;  // a value or the state changed since the transitions were looked at
     uint64_t entries_ = 0;  // bumps on every state entry, so a tick notices a play() from a handler
     bool registered_ = false;
     mutable std::set<std::string, std::less<>> warned_;
+    std::vector<AnimationEvent> dueScratch_;  // kept between ticks: the events of one pass
 };
 
 }  // namespace engine

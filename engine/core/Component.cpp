@@ -23,6 +23,8 @@ void Component::setEnabled(bool enabled) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyRequested_) return;
     if (enabled && awoken_ && !enabledCalled_) {
         enabledCalled_ = true;
+        if (!started_)
+            if (App* app = App::current()) app->world().markStartsDue();
         onEnable();
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;

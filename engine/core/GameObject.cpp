@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace {
+void markStartsDue() {
+    if (App* app = App::current()) app->world().markStartsDue();
+}
+}  // namespace
+
 GameObject* GameObject::create(const std::string& name) { return createWith<Transform>(name); }
 
 GameObject::GameObject(std::string name) { name_ = std::move(name); }
@@ -49,6 +55,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
             if (!activeInHierarchy_) return;  // awake deactivated us again
             if (c->enabled_ && !c->enabledCalled_) {
                 c->enabledCalled_ = true;
+                if (!c->started_) markStartsDue();
                 c->onEnable();
             }
         }

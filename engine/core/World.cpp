@@ -18,7 +18,10 @@ GameObject* World::adopt(GameObject* go) {
     return go;
 }
 
-void World::queueStart(Component* c) { pendingStarts_.emplace_back(c); }
+void World::queueStart(Component* c) {
+    pendingStarts_.emplace_back(c);
+    startsDue_ = true;
+}
 
 void World::requestDestroy(Object* object, double dueTime) {
     if (!object) return;
@@ -144,7 +147,10 @@ GameObject* World::find(const std::string& name) const {
 }
 
 void World::runStarts() {
-    if (pendingStarts_.empty()) return;
+    // The components left waiting are on inactive objects or switched off: nothing to start until
+    // one of them is enabled.
+    if (pendingStarts_.empty() || !startsDue_) return;
+    startsDue_ = false;
     // The scratch list is reused so that components waiting to be enabled cost nothing per frame;
     // a start that runs starts again (a scene load inside start) takes a list of its own.
     std::vector<Ref<Component>> nested;

@@ -33,6 +33,9 @@ public:
     void quitAll();
     void applicationPauseAll(bool paused);
     void queueStart(Component* c);
+    // A component not yet started became active and enabled: the waiting starts are looked at
+    // again. Until then they cost nothing per frame.
+    void markStartsDue() { startsDue_ = true; }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     GameObject* find(const std::string& name) const;
@@ -49,6 +52,7 @@ private:
     void runBehaviours(void (Component::*phase)());
     std::vector<Ref<Component>> startScratch_;
     bool runningStarts_ = false;
+    bool startsDue_ = false;
     void destroyNow(std::vector<GameObject*> roots);
     void destroyComponentNow(Component* c);
 

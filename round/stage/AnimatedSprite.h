@@ -21,6 +21,8 @@ public:
     static void appendFrames(const engine::AnimatorController& controller, std::vector<std::string>& out);
 
 protected:
+    // Refreshed by its own step after the animators; the frame loop's behaviour passes skip it.
+    bool isBehaviour() const override { return false; }
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ads/promo/AdsModule.h"
 #include "ads/promo/BannerAds.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Image.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "framework/input/BackKeyManager.h"
 #include "scenes/PromoWidgets.h"
+#include "state/GameStatic.h"
+#include "state/PlayCountPrefs.h"
 #include "state/backend/BackendSettings.h"
 #include "tests/scenes/RoundSceneTest.h"
 #include "tests/support/LoopbackBackend.h"
@@ -132,6 +135,30 @@ TEST_F(PeripheryScene, ThePromotionalPanelOpensFromTheMenu) {
     ASSERT_NE(close, nullptr);
     tap(centreOf(close));
     EXPECT_EQ(named("PromoPanel"), nullptr);
+}
+
+// The mode screen's game state points at the panel the player opens there, and visiting the
+// screen counts no launch: only the title and the game states that start (song list, round) do.
+TEST_F(PeripheryScene, TheModeScreensGameStateHoldsThePanelAndCountsNoLaunch) {
+    PlayCountPrefs::SetPlayGameCount(5);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        app().scenes().load("ModeSelect");
+        runFor(1.0);
+        GameStatic* state = GameStatic::ins.get();
+        ASSERT_NE(state, nullptr);
+        auto* panel = dynamic_cast<AdsModule*>(state->adsPopup.get());
+        ASSERT_NE(panel, nullptr) << "the game state's promotional panel";
+        ASSERT_TRUE(panel->container);
+        EXPECT_FALSE(panel->container->activeSelf());
+        tap(centreOf(named("BtnMoreGames")));
+        EXPECT_TRUE(panel->container->activeInHierarchy()) << "the button opens the panel the state holds";
+        EXPECT_EQ(PlayCountPrefs::GetPlayGameCount(), 5 + visit) << "the mode screen counts no launch";
+
+        app().scenes().load("LevelSelect");
+        runFor(1.0);
+        EXPECT_EQ(PlayCountPrefs::GetPlayGameCount(), 6 + visit) << "the song list's game state still counts";
+    }
 }
 
 TEST_F(PeripheryScene, TheBackKeyActsInTheRunningGame) {

@@ -99,6 +99,44 @@ TEST_F(AnimatorFixture, ConditionsMoveThroughTransitions) {
     }
 }
 
+// Transitions are looked at again only when a value or the state changed, or for their exit
+// time: a condition met after quiet frames, half of it set long before, or a trigger waiting for
+// an exit time all still move the animator.
+TEST_F(AnimatorFixture, ConditionsMetAfterQuietFramesStillMove) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> before;  // set, then 8 quiet frames
+        std::function<void(Animator&)> set;
+        const char* expect;
+    };
+    const std::vector<Case> cases = {
+        {"trigger", [](Animator&) {}, [](Animator& a) { a.setTrigger("Sing0"); }, "Sing0"},
+        {"second half of two conditions", [](Animator& a) { a.setFloat("Power", 2.5f); },
+         [](Animator& a) { a.setInt("Combo", 3); }, "Strong"},
+        {"the same value again changes nothing", [](Animator& a) { a.setFloat("Power", 2.5f); },
+         [](Animator& a) { a.setFloat("Power", 2.5f); }, "Idle"},
+        {"bool set back and forth", [](Animator& a) { a.setBool("Hurt", false); },
+         [](Animator& a) { a.setBool("Hurt", true); }, "Hurt"},
+    };
+    for (const auto& c : cases) {
+        anim->setController(controller);
+        c.before(*anim);
+        steps(8);
+        c.set(*anim);
+        steps(1);
+        EXPECT_EQ(state(), c.expect) << c.what;
+    }
+    // A trigger set well before a looping state's exit point leaves there, with nothing else set.
+    anim->setController(controller);
+    anim->play("Blink", 0, 0.f);
+    steps(3);  // past this loop's exit point
+    anim->setTrigger("Idle");
+    steps(2);
+    EXPECT_EQ(state(), "Blink") << "waits for the next loop's exit point";
+    steps(1);
+    EXPECT_EQ(state(), "Idle");
+}
+
 TEST_F(AnimatorFixture, TriggerIsConsumedAndRestartsItsState) {
     anim->setTrigger("Sing0");
     steps(1);

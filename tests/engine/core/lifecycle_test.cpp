@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -42,6 +45,42 @@ TEST(Lifecycle, OrderAcrossFramesActivationAndDestroy) {
     EXPECT_FALSE(ref);
     std::vector<std::string> want{"a:awake", "a:enable", "a:start", "a:update", "a:update", "a:disable", "a:destroy"};
     EXPECT_EQ(log, want);
+}
+
+// A component left waiting (on an inactive object, under an inactive parent, or switched off)
+// starts in the frame it is first enabled, however many quiet frames went by.
+TEST(Lifecycle, AWaitingComponentStartsWhenFirstEnabled) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& parent, GameObject& go, Component& c, bool on)> set;
+    };
+    const std::vector<Case> cases = {
+        {"object", [](GameObject&, GameObject& go, Component&, bool on) { go.setActive(on); }},
+        {"parent", [](GameObject& parent, GameObject&, Component&, bool on) { parent.setActive(on); }},
+        {"component", [](GameObject&, GameObject&, Component& c, bool on) { c.setEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;  // outlives the app, whose objects log as they go
+        App app;
+        auto* parent = GameObject::create("parent");
+        auto* go = GameObject::create("a");
+        go->transform()->setParent(parent->transform(), false);
+        auto* r = go->addComponent<Recorder>();
+        r->out = &log;
+        r->id = "a";
+        auto* other = GameObject::create("b")->addComponent<Recorder>();  // started meanwhile
+        c.set(*parent, *go, *r, false);
+        for (int i = 0; i < 30; ++i) app.step();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:start"), 0);
+        other->setEnabled(false);  // an enable or disable elsewhere changes nothing for it
+        other->setEnabled(true);
+        app.step();
+        log.clear();
+        c.set(*parent, *go, *r, true);
+        app.step();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:start"), 1);
+    }
 }
 
 TEST(Lifecycle, ChildrenGoWithParentAndPersistentSurvivesLoad) {

@@ -84,6 +84,8 @@ struct Renderer::Impl {
     SDL_Window* window = nullptr;
     bool ttf = false;
     bool blitRects = false;  // a window on SDL's software renderer
+    bool clipToOutput = true;
+    SDL_Rect output{};  // the output's pixels this frame (blits are cut to them)
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     std::string fontFiles[2];
@@ -237,6 +239,8 @@ void Renderer::setFontFiles(std::string regular, std::string bold) {
 
 void Renderer::setBlitRects(bool on) { impl_->blitRects = on; }
 
+void Renderer::setClipToOutput(bool on) { impl_->clipToOutput = on; }
+
 void Renderer::setReferenceSize(Vector2 size) {
     if (size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y)) reference_ = size;
 }
@@ -272,6 +276,9 @@ void Renderer::beginFrame(Color clear) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
     SDL_RenderSetClipRect(r, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    impl_->output = {0, 0, w, h};
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     Rect vp = viewport();
@@ -290,7 +297,34 @@ namespace {
 // SDL's software renderer fills triangles one blended pixel at a time (~20 ns a pixel); an upright
 // rectangle drawn as a scaled blit costs a fraction of that. Only rectangles whose texture corners
 // fall on whole texels go this way, so what is sampled stays the same region.
-bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c) {
+// SDL's software renderer scales a copy that crosses the window's edge into a surface the size of
+// the whole destination first (a fresh 7 MB for the stage background each frame), and a flipped
+// copy always so; cut to what shows, it scales only that. The cut source runs from the texel SDL's
+// nearest scaler sampled at the first pixel that shows to the one at the last (flipped copies are
+// scaled first, then flipped), so the edges keep their texels. False when nothing shows.
+bool clipToOutput(SDL_FRect& dst, SDL_Rect& src, int flip, const SDL_Rect& output) {
+    const int left = int(dst.x), right = int(dst.x + dst.w), top = int(dst.y), bottom = int(dst.y + dst.h);
+    const int visLeft = std::max(left, output.x), visRight = std::min(right, output.x + output.w);
+    const int visTop = std::max(top, output.y), visBottom = std::min(bottom, output.y + output.h);
+    if (visRight <= visLeft || visBottom <= visTop) return false;
+    if (visLeft == left && visRight == right && visTop == top && visBottom == bottom) return true;
+    // Source span of destination pixels [a, b) of n on one axis.
+    const auto cut = [](int& from, int& size, int n, int a, int b, bool flipped) {
+        if (flipped) std::tie(a, b) = std::make_pair(n - b, n - a);
+        const uint64_t step = (uint64_t(size) << 16) / uint64_t(n);  // SDL's 16.16 step
+        const auto sampled = [&](int i) { return int((step / 2 + uint64_t(i) * step) >> 16); };
+        const int first = sampled(a), last = sampled(b - 1);
+        from += first;
+        size = last - first + 1;
+    };
+    cut(src.x, src.w, right - left, visLeft - left, visRight - left, flip & SDL_FLIP_HORIZONTAL);
+    cut(src.y, src.h, bottom - top, visTop - top, visBottom - top, flip & SDL_FLIP_VERTICAL);
+    dst = {float(visLeft), float(visTop), float(visRight - visLeft), float(visBottom - visTop)};
+    return true;
+}
+
+bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c,
+                const SDL_Rect& output) {
     const auto& p = v;
     if (p[0].position.y != p[1].position.y || p[2].position.y != p[3].position.y ||
         p[0].position.x != p[3].position.x || p[1].position.x != p[2].position.x)
@@ -327,6 +361,7 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
     int flip = SDL_FLIP_NONE;
     if ((w > 0) != (x1 > x0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((h < 0) != (y1 < y0)) flip |= SDL_FLIP_VERTICAL;
+    if (output.w > 0 && !clipToOutput(dst, src, flip, output)) return true;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     // Blending an opaque picture at full alpha gives its own pixels; copying them is cheaper.
@@ -350,7 +385,7 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
         v[i].tex_coord = {uv ? uv[i].x : 0.f, uv ? uv[i].y : 0.f};
     }
     auto* t = texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr;
-    if (impl_->blitRects && drawAsBlit(r, t, texture, v, c)) return;
+    if (impl_->blitRects && drawAsBlit(r, t, texture, v, c, impl_->clipToOutput ? impl_->output : SDL_Rect{})) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, t, v, 4, indices, 6);
 }

@@ -95,6 +95,8 @@ public:
     // window on SDL's software renderer (many times faster there); headless pictures keep triangles
     // so screenshots stay as they were.
     void setBlitRects(bool on);
+    // Blits cut to the output before SDL scales them (on by default; off only to compare with).
+    void setClipToOutput(bool on);
 
     void setReferenceSize(Vector2 size);
     Vector2 referenceSize() const { return reference_; }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 
 namespace engine {
@@ -64,6 +65,10 @@ bool rasterisesInSoftware() {
 
 // Line textures are keyed by font and text; a long session of changing texts is bounded.
 constexpr size_t kMaxLineTextures = 768;
+// Layouts are kept by text, font, size and width; a session of changing texts is bounded alike.
+constexpr size_t kMaxLayouts = 2048;
+// A font file read whole into memory; Noto Sans is ~0.6 MB a face.
+constexpr size_t kMaxFontBytes = 32u << 20;
 
 }  // namespace
 
@@ -90,7 +95,30 @@ struct Renderer::Impl {
 
     std::string fontFiles[2];
     bool fontWarned = false;
+    // Each face's file, read once: every size opens on these bytes, so glyphs never go back to disk.
+    std::map<std::string, std::string> fontBytes;
     std::map<std::pair<int, int>, TTF_Font*> fonts;  // (bold, pixel size)
+
+    struct LayoutKey {
+        std::string text;
+        int bold = 0;
+        int px = 0;
+        float lineSpacing = 1;
+        bool wrap = true;
+        float boxWidth = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& k) const {
+            size_t h = std::hash<std::string>()(k.text);
+            for (size_t v : {size_t(k.bold), size_t(k.px), size_t(k.wrap), std::hash<float>()(k.lineSpacing),
+                             std::hash<float>()(k.boxWidth)})
+                h = h * 1099511628211ull ^ v;
+            return h;
+        }
+    };
+    std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> layouts;
+    LayoutKey layoutScratch;  // the key looked up, its text buffer kept from frame to frame
 
     struct CachedImage {
         std::weak_ptr<const Image> image;
@@ -128,7 +156,13 @@ struct Renderer::Impl {
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         const std::string& file = fontFiles[bold ? 1 : 0].empty() ? fontFiles[0] : fontFiles[bold ? 1 : 0];
         TTF_Font* f = nullptr;
-        if (ttf && !file.empty()) f = TTF_OpenFont(file.c_str(), px);
+        if (ttf && !file.empty()) {
+            auto bytes = fontBytes.find(file);
+            if (bytes == fontBytes.end())
+                bytes = fontBytes.emplace(file, files::readText(file, kMaxFontBytes).value_or(std::string())).first;
+            if (!bytes->second.empty())
+                f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1, px);
+        }
         if (!f) {
             if (!fontWarned) {
                 Log::warning("text: no usable font (" + (file.empty() ? std::string("none set") : file) +
@@ -232,6 +266,8 @@ void Renderer::setFontFiles(std::string regular, std::string bold) {
     for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
     impl_->fonts.clear();
     impl_->lines.clear();
+    impl_->layouts.clear();
+    impl_->fontBytes.clear();
     impl_->fontFiles[0] = std::move(regular);
     impl_->fontFiles[1] = std::move(bold);
     impl_->fontWarned = false;
@@ -430,7 +466,20 @@ float measure(TTF_Font* f, const std::string& s) {
 
 }  // namespace
 
-TextLayout Renderer::layoutText(std::string_view text, const TextStyle& style, float boxWidth) {
+const TextLayout& Renderer::layoutText(std::string_view text, const TextStyle& style, float boxWidth) {
+    Impl::LayoutKey& key = impl_->layoutScratch;
+    key.text.assign(text);
+    key.bold = style.bold ? 1 : 0;
+    key.px = std::max(1, int(std::lround(style.fontSize)));
+    key.lineSpacing = style.lineSpacing;
+    key.wrap = style.wrap;
+    key.boxWidth = boxWidth;
+    if (auto it = impl_->layouts.find(key); it != impl_->layouts.end()) return it->second;
+    if (impl_->layouts.size() >= kMaxLayouts) impl_->layouts.clear();
+    return impl_->layouts.emplace(key, layoutUncached(text, style, boxWidth)).first->second;
+}
+
+TextLayout Renderer::layoutUncached(std::string_view text, const TextStyle& style, float boxWidth) {
     TextLayout out;
     int px = std::max(1, int(std::lround(style.fontSize)));
     TTF_Font* f = impl_->font(style.bold, px);
@@ -477,7 +526,7 @@ TextLayout Renderer::layoutText(std::string_view text, const TextStyle& style, f
 
 void Renderer::drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation, Vector2 scale) {
     if (text.empty() || style.color.a <= 0.f || !impl_->renderer) return;
-    TextLayout layout = layoutText(text, style, scale.x != 0 ? box.width / std::abs(scale.x) : box.width);
+    const TextLayout& layout = layoutText(text, style, scale.x != 0 ? box.width / std::abs(scale.x) : box.width);
     if (layout.lines.empty()) return;
     Rect vp = viewport();
     float outScale = vp.width / reference_.x;

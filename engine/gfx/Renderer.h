@@ -118,7 +118,9 @@ public:
     // Limits drawing to a canvas rect until cleared with none (beginFrame clears it too).
     void setClip(const std::optional<Rect>& canvasRect);
 
-    TextLayout layoutText(std::string_view text, const TextStyle& style, float boxWidth);
+    // Kept until the text, its font, size, spacing or the width change (the reference stays good
+    // until the next layoutText or setFontFiles).
+    const TextLayout& layoutText(std::string_view text, const TextStyle& style, float boxWidth);
     // Text inside a box (canvas units), aligned and wrapped by the style; `rotation` in radians
     // around the box centre; `scale` multiplies the glyph size (object scale).
     void drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation = 0,
@@ -141,6 +143,7 @@ public:
 
 private:
     Renderer();
+    TextLayout layoutUncached(std::string_view text, const TextStyle& style, float boxWidth);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Vector2 reference_{1080, 1920};

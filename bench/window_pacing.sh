@@ -41,8 +41,11 @@ sample() {
   cut -d' ' -f14,15 "/proc/$pid/stat"
 }
 
-# wake-ups between two samples, counted over the threads alive at both
-wakeups() { awk 'NR == FNR {a[$1] = $2; next} ($1 in a) {s += $2 - a[$1]} END {print s + 0}' "$1" "$2"; }
+# wake-ups between two samples, counted over the threads alive at both; then the main thread's
+wakeups() {
+  awk -v main="/task/$3/" 'NR == FNR {a[$1] = $2; next} ($1 in a) {s += $2 - a[$1]; if (index($1, main)) m = $2 - a[$1]}
+    END {print s + 0, m + 0}' "$1" "$2"
+}
 
 run_case() {
   local name=$1 i=$2 args=() seconds=$((warmup + span + 1))
@@ -68,7 +71,7 @@ run_case() {
   sleep "$warmup"
   local a=$(sample "$pid" "$tmp/sw.a") ta=$(date +%s%N)
   sleep "$span"
-  local b="$(sample "$pid" "$tmp/sw.b") $(wakeups "$tmp/sw.a" "$tmp/sw.b")" tb=$(date +%s%N)
+  local b="$(sample "$pid" "$tmp/sw.b") $(wakeups "$tmp/sw.a" "$tmp/sw.b" "$pid")" tb=$(date +%s%N)
   wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
   local end=$(cat "$tmp/end")
   awk -v a="$a" -v b="$b" -v ta="$ta" -v tb="$tb" -v t0="$t0" -v end="$end" -v tick="$tick" -v name="$name" \
@@ -94,8 +97,8 @@ run_case() {
         print gap / 1e6 >> "'"$tmp"'/medians"
         exit
       }
-      printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s, presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms, quit %.0f ms\n",
-        name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[3] / wall, n / wall, p50, p99, worst, over, quit
+      printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s (main thread %.0f/s), presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms, quit %.0f ms\n",
+        name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[3] / wall, B[4] / wall, n / wall, p50, p99, worst, over, quit
       print 100 * (user + sys) / wall, $0 >> "'"$tmp"'/medians"
     }' "$tmp/presents"
 }

@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 
 int ttfUsers = 0;
+uint64_t textureSerials = 0;
 
 bool acquireTtf() {
     if (ttfUsers == 0 && TTF_Init() != 0) {
@@ -138,9 +139,52 @@ struct Renderer::Impl {
         }
     };
     std::unordered_map<LineKey, std::shared_ptr<Texture>, LineKeyHash> lines;
+    // Lines dropped from a full cache live to the frame's end: its recorded draws still use them.
+    std::unordered_map<LineKey, std::shared_ptr<Texture>, LineKeyHash> retiredLines;
+
+    // One step of a frame as the window sends it to SDL.
+    struct Command {
+        enum class Kind : uint8_t { Clear, Clip, Quad } kind = Kind::Quad;
+        SDL_Vertex v[4]{};
+        const Texture* texture = nullptr;
+        uint64_t serial = 0;  // the texture's: a new texture at a freed address is another picture
+        SDL_Color color{};
+        SDL_FRect area{};     // Clear: the viewport
+        SDL_Rect clip{};      // Clip: the rect, none when empty
+        bool operator==(const Command& o) const {
+            if (kind != o.kind || serial != o.serial || std::memcmp(&color, &o.color, sizeof color) != 0) return false;
+            if (kind == Kind::Clear)
+                return area.x == o.area.x && area.y == o.area.y && area.w == o.area.w && area.h == o.area.h;
+            if (kind == Kind::Clip)
+                return clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
+            for (int i = 0; i < 4; ++i) {
+                const SDL_Vertex &a = v[i], &b = o.v[i];
+                if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
+                    a.tex_coord.y != b.tex_coord.y || std::memcmp(&a.color, &b.color, sizeof a.color) != 0)
+                    return false;
+            }
+            return true;
+        }
+    };
+    // Still frames (the window): a frame's draws are recorded and go to SDL, with the present,
+    // only when they differ from the frame on screen.
+    bool skipStill = false;
+    bool redrawNext = true;
+    std::vector<Command> recorded, onScreen;
+    bool vsync = false;
+
+    void submit(const Command& c) {
+        if (skipStill)
+            recorded.push_back(c);
+        else
+            execute(c);
+    }
+    void execute(const Command& c);
 
     ~Impl() {
+        recorded.clear();
         lines.clear();
+        retiredLines.clear();
         images.clear();
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         fonts.clear();
@@ -182,6 +226,7 @@ struct Renderer::Impl {
         tex->width_ = w;
         tex->height_ = h;
         tex->alive_ = alive;
+        tex->serial_ = ++textureSerials;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return tex;
     }
@@ -197,7 +242,10 @@ struct Renderer::Impl {
         int w = s->w, h = s->h;
         SDL_FreeSurface(s);
         if (!t) return nullptr;
-        if (lines.size() >= kMaxLineTextures) lines.clear();
+        if (lines.size() >= kMaxLineTextures) {
+            retiredLines = std::move(lines);
+            lines.clear();
+        }
         auto tex = makeTexture(t, w, h);
         lines.emplace(std::move(key), tex);
         return tex;
@@ -258,6 +306,8 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     // The window's software renderer keeps trimmed textures: it is not held to the headless
     // pictures' exact pixels, and whole frames would cost it the memory trimming saves.
     r->impl_->blitRects = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer claims the flag without waiting for anything.
+    r->impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !r->impl_->blitRects;
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -311,28 +361,44 @@ Vector2 Renderer::canvasToScreen(Vector2 p) const {
 void Renderer::beginFrame(Color clear) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
-    SDL_RenderSetClipRect(r, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     impl_->output = {0, 0, w, h};
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    impl_->recorded.clear();
+    impl_->retiredLines.clear();
     Rect vp = viewport();
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    SDL_FRect fr{vp.x, vp.y, vp.width, vp.height};
-    SDL_RenderFillRectF(r, &fr);
+    Impl::Command c;
+    c.kind = Impl::Command::Kind::Clear;
+    c.color = toSdl(clear);
+    c.color.a = 255;
+    c.area = {vp.x, vp.y, vp.width, vp.height};
+    impl_->submit(c);
 }
 
-void Renderer::present() {
-    if (impl_->renderer && impl_->window) SDL_RenderPresent(impl_->renderer);
+bool Renderer::present() {
+    if (!impl_->renderer || !impl_->window) return false;
+    if (impl_->skipStill) {
+        if (!impl_->redrawNext && impl_->recorded == impl_->onScreen) return false;
+        for (const auto& c : impl_->recorded) impl_->execute(c);
+        std::swap(impl_->recorded, impl_->onScreen);
+        impl_->recorded.clear();
+        impl_->redrawNext = false;
+    }
+    SDL_RenderPresent(impl_->renderer);
+    return true;
 }
+
+void Renderer::setSkipStillFrames(bool on) {
+    impl_->skipStill = on;
+    impl_->redrawNext = true;
+}
+
+void Renderer::redrawNextFrame() { impl_->redrawNext = true; }
+
+bool Renderer::vsync() const { return impl_->vsync; }
 
 namespace {
 
-// SDL's software renderer fills triangles one blended pixel at a time (~20 ns a pixel); an upright
-// rectangle drawn as a scaled blit costs a fraction of that. Only rectangles whose texture corners
-// fall on whole texels go this way, so what is sampled stays the same region.
 // SDL's software renderer scales a copy that crosses the window's edge into a surface the size of
 // the whole destination first (a fresh 7 MB for the stage background each frame), and a flipped
 // copy always so; cut to what shows, it scales only that. The cut source runs from the texel SDL's
@@ -359,6 +425,9 @@ bool clipToOutput(SDL_FRect& dst, SDL_Rect& src, int flip, const SDL_Rect& outpu
     return true;
 }
 
+// SDL's software renderer fills triangles one blended pixel at a time (~20 ns a pixel); an upright
+// rectangle drawn as a scaled blit costs a fraction of that. Only rectangles whose texture corners
+// fall on whole texels go this way, so what is sampled stays the same region.
 bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c,
                 const SDL_Rect& output) {
     const auto& p = v;
@@ -412,7 +481,8 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
     SDL_Renderer* r = impl_->renderer;
     if (!r || tint.a <= 0.f) return;
     SDL_Color c = toSdl(tint);
-    SDL_Vertex v[4];
+    Impl::Command cmd;
+    SDL_Vertex* v = cmd.v;
     for (int i = 0; i < 4; ++i) {
         Vector2 p = canvasToScreen(corners[i]);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
@@ -420,10 +490,31 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
         v[i].color = c;
         v[i].tex_coord = {uv ? uv[i].x : 0.f, uv ? uv[i].y : 0.f};
     }
-    auto* t = texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr;
-    if (impl_->blitRects && drawAsBlit(r, t, texture, v, c, impl_->clipToOutput ? impl_->output : SDL_Rect{})) return;
+    cmd.texture = texture;
+    cmd.serial = texture ? texture->serial_ : 0;
+    cmd.color = c;
+    impl_->submit(cmd);
+}
+
+void Renderer::Impl::execute(const Command& c) {
+    SDL_Renderer* r = renderer;
+    switch (c.kind) {
+    case Command::Kind::Clear:
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderFillRectF(r, &c.area);
+        return;
+    case Command::Kind::Clip:
+        SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
+        return;
+    case Command::Kind::Quad: break;
+    }
+    auto* t = c.texture ? static_cast<SDL_Texture*>(c.texture->handle_) : nullptr;
+    if (blitRects && drawAsBlit(r, t, c.texture, c.v, c.color, clipToOutput ? output : SDL_Rect{})) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, t, v, 4, indices, 6);
+    SDL_RenderGeometry(r, t, c.v, 4, indices, 6);
 }
 
 void Renderer::fillRect(const Rect& rc, Color color) {
@@ -441,8 +532,10 @@ void Renderer::drawTexture(const Texture* texture, const Rect& dst, Rect uv, Col
 void Renderer::setClip(const std::optional<Rect>& rc) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
+    Impl::Command cmd;
+    cmd.kind = Impl::Command::Kind::Clip;
     if (!rc) {
-        SDL_RenderSetClipRect(r, nullptr);
+        impl_->submit(cmd);
         return;
     }
     Vector2 a = canvasToScreen({rc->x, rc->yMax()});
@@ -451,8 +544,8 @@ void Renderer::setClip(const std::optional<Rect>& rc) {
     int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
     int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
     // SDL takes an empty rect as "no clip"; one pixel off screen keeps "nothing shows".
-    SDL_Rect clip = (x1 > x0 && y1 > y0) ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(r, &clip);
+    cmd.clip = (x1 > x0 && y1 > y0) ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    impl_->submit(cmd);
 }
 
 namespace {

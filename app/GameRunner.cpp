@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Screenshot.h"
@@ -97,6 +98,8 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (window) {
                 app.scenes().load(cl->scene);
                 frames = window->run(cl->secondsGiven ? cl->seconds : 0);
+                // Quitting: the sound stops now, and nothing waits for the device to drain.
+                if (auto device = app.service<engine::AudioDevice>()) device->stop();
             } else {
                 engine::HeadlessBackend backend(app);
                 app.scenes().load(cl->scene);

@@ -38,7 +38,7 @@ sample() {
   for f in /proc/"$pid"/task/*/status; do
     awk -v f="$f" '/ctxt_switches/ {s += $2} END {print f, s + 0}' "$f" >>"$file" 2>/dev/null || true
   done
-  cut -d' ' -f14,15 "/proc/$pid/stat"
+  echo "$(cut -d' ' -f14,15 "/proc/$pid/stat") $(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
 }
 
 # wake-ups between two samples, counted over the threads alive at both; then the main thread's
@@ -68,6 +68,16 @@ run_case() {
   shpid=$(cat "$tmp/pid")
   for _ in $(seq 100); do pid=$(pgrep -P "$shpid" | head -1 || true); [ -n "$pid" ] && break; sleep 0.02; done
   local t0=$(date +%s%N)
+  if [ "$name" = songlist-open ]; then
+    wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
+    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" '{p[NR] = $1}
+      END {
+        for (k = 2; k <= NR; ++k) if (p[k - 1] >= t0 + 3e9 && p[k] - p[k - 1] > gap) gap = p[k] - p[k - 1]
+        printf "songlist-open run %d: song list first frame %.0f ms\n", i, gap / 1e6
+        print gap / 1e6 >> out
+      }' "$tmp/presents"
+    return
+  fi
   sleep "$warmup"
   local a=$(sample "$pid" "$tmp/sw.a") ta=$(date +%s%N)
   sleep "$span"
@@ -83,7 +93,6 @@ run_case() {
       user = (B[1] - A[1]) / tick; sys = (B[2] - A[2]) / tick
       n = 0; over = 0; worst = 0; gap = 0
       for (k = 2; k <= NR; ++k) {
-        if (name == "songlist-open" && p[k - 1] >= t0 + 3e9 && p[k] - p[k - 1] > gap) gap = p[k] - p[k - 1]
         if (p[k - 1] < ta || p[k] > tb) continue
         d[++n] = (p[k] - p[k - 1]) / 1e6
         if (d[n] > 25) ++over
@@ -92,13 +101,8 @@ run_case() {
       for (x = 2; x <= n; ++x) { v = d[x]; for (y = x - 1; y >= 1 && d[y] > v; --y) d[y + 1] = d[y]; d[y + 1] = v }
       p50 = n ? d[int(n * 0.5) + 1] : 0; p99 = n ? d[int(n * 0.99) + 1 > n ? n : int(n * 0.99) + 1] : 0
       quit = NR ? (end - p[NR]) / 1e6 : 0
-      if (name == "songlist-open") {
-        printf "%s run %d: song list first frame %.0f ms\n", name, i, gap / 1e6
-        print gap / 1e6 >> "'"$tmp"'/medians"
-        exit
-      }
-      printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s (main thread %.0f/s), presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms, quit %.0f ms\n",
-        name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[3] / wall, B[4] / wall, n / wall, p50, p99, worst, over, quit
+      printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s (main thread %.0f/s), presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms, peak %.0f MiB, quit %.0f ms\n",
+        name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[4] / wall, B[5] / wall, n / wall, p50, p99, worst, over, B[3] / 1024, quit
       print 100 * (user + sys) / wall, $0 >> "'"$tmp"'/medians"
     }' "$tmp/presents"
 }

@@ -19,16 +19,8 @@ span="${SPAN:-10}"
 song="${SONG:-ban-nhac-duong-pho_den-xanh-den-do}"
 cases="${CASES:-round title mode songlist songlist-open}"
 tmp=$(mktemp -d)
-pulse="$tmp/pulse"
-mkdir -p "$pulse"
 cc -O2 -shared -fPIC -o "$tmp/hook.so" "$root/bench/present_hook.c" -ldl
-HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" pulseaudio -n --daemonize=no \
-  --exit-idle-time=-1 --use-pid-file=no -L "module-null-sink sink_name=ballad rate=48000" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/native" >"$pulse/log" 2>&1 &
-pulse_pid=$!
-trap 'kill "$pulse_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -S "$pulse/native" ] && break; sleep 0.1; done
-[ -S "$pulse/native" ] || { cat "$pulse/log" >&2; echo "window_pacing: the sound server did not start" >&2; exit 1; }
+. "$root/bench/null_sink.sh"
 tick=$(getconf CLK_TCK)
 
 # user and kernel ticks of the process; each thread's context switches into FILE

@@ -3,10 +3,11 @@
 # PulseAudio null sink (started here) for the sound, bench/present_hook.c preloaded to stamp every
 # present. For each case it waits WARMUP seconds, then over SPAN seconds reads the process's CPU
 # (user and kernel, /proc) and its wake-ups (context switches of all its threads), and the
-# present-to-present intervals in that span; then the time from the last present to the process's
-# exit (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
+# present-to-present intervals in that span (a still frame is not presented: an interval of whole
+# frames counts as skips, and the frame p99 splits it); then the time from the last present to the
+# process's exit (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
 #   round     a hard round of the densest chart played by the bot
-#   title     the title, mode screen, song list: menus with nothing moving
+#   title, mode, songlist   the title, the mode screen and the song list, nothing touched
 #   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame is the
 #                  longest present gap after the tap
 # Usage: bench/window_pacing.sh [BINARY] (default build/ballad); CASES picks cases (default all).
@@ -89,12 +90,18 @@ run_case() {
         d[++n] = (p[k] - p[k - 1]) / 1e6
         if (d[n] > 25) ++over
         if (d[n] > worst) worst = d[n]
+        # A still frame is not presented: an interval of k frames (within 2.5 ms) is k-1 skips.
+        f = int(d[n] / 16.667 + 0.5)
+        if (f >= 2 && d[n] - f * 16.667 < 2.5 && d[n] - f * 16.667 > -2.5) { skipped += f - 1; for (j = 0; j < f; ++j) g[++m] = d[n] / f }
+        else { g[++m] = d[n]; if (d[n] > 25) ++late }
       }
+      for (x = 2; x <= m; ++x) { v = g[x]; for (y = x - 1; y >= 1 && g[y] > v; --y) g[y + 1] = g[y]; g[y + 1] = v }
+      gp99 = m ? g[int(m * 0.99) + 1 > m ? m : int(m * 0.99) + 1] : 0
       for (x = 2; x <= n; ++x) { v = d[x]; for (y = x - 1; y >= 1 && d[y] > v; --y) d[y + 1] = d[y]; d[y + 1] = v }
       p50 = n ? d[int(n * 0.5) + 1] : 0; p99 = n ? d[int(n * 0.99) + 1 > n ? n : int(n * 0.99) + 1] : 0
       quit = NR ? (end - p[NR]) / 1e6 : 0
-      printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s (main thread %.0f/s), presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms, peak %.0f MiB, quit %.0f ms\n",
-        name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[4] / wall, B[5] / wall, n / wall, p50, p99, worst, over, B[3] / 1024, quit
+      printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s (main thread %.0f/s), presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms; still frames skipped %d, frame p99 %.2f ms with those split, %d late over 25 ms; peak %.0f MiB, quit %.0f ms\n",
+        name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[4] / wall, B[5] / wall, n / wall, p50, p99, worst, over, skipped, gp99, late, B[3] / 1024, quit
       print 100 * (user + sys) / wall, $0 >> "'"$tmp"'/medians"
     }' "$tmp/presents"
 }

@@ -121,6 +121,7 @@ private:
     int64_t clock_ = 0;
     float master_ = 1.f;
     std::function<double()> heard_;
+    std::vector<int16_t> streamed_;  // a streamed voice's frames for the mix call, under mutex_
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/audio/WavRecorder.h"
@@ -130,6 +131,8 @@ int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (window) {
                 app.scenes().load(cl->scene);
                 frames = window->run(cl->secondsGiven ? cl->seconds : 0);
+                // Quitting: the sound stops now, and nothing waits for the device to drain.
+                if (auto device = app.service<engine::AudioDevice>()) device->stop();
             } else {
                 engine::HeadlessBackend backend(app);
                 app.scenes().load(cl->scene);

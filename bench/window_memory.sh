@@ -10,15 +10,7 @@ runs="${RUNS:-3}"
 song="${SONG:-gio-som_pho-dem-mua}"
 seconds="${SECONDS_PLAYED:-40}"
 tmp=$(mktemp -d)
-pulse="$tmp/pulse"
-mkdir -p "$pulse"
-HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse" pulseaudio -n --daemonize=no \
-  --exit-idle-time=-1 --use-pid-file=no -L "module-null-sink sink_name=ballad rate=48000" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse/native" >"$pulse/log" 2>&1 &
-pulse_pid=$!
-trap 'kill "$pulse_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -S "$pulse/native" ] && break; sleep 0.1; done
-[ -S "$pulse/native" ] || { cat "$pulse/log" >&2; echo "window_memory: the sound server did not start" >&2; exit 1; }
+. "$root/bench/null_sink.sh"
 : >"$tmp/peaks"
 for i in $(seq "$runs"); do
   rm -rf "$tmp/data"

@@ -128,7 +128,7 @@ std::string AudioManager2::resolve(AudioChannel channel, const std::string& name
     if (name.empty()) return "";
     std::string path = (folder.empty() ? channelFolder(channel) : folder) + name;
     auto& res = engine::Resources::current();
-    auto file = std::filesystem::path(name).has_extension() ? res.find(path) : res.find(path, {".wav", ".mp3", ".ogg"});
+    auto file = std::filesystem::path(name).has_extension() ? res.find(path) : res.find(path, {".flac", ".wav", ".mp3", ".ogg"});
     return file ? *file : "";
 }
 

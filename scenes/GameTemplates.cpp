@@ -140,7 +140,7 @@ const RoundArt& RoundArt::current() {
     return art;
 }
 
-RoundArt RoundArt::load() {
+RoundArt RoundArt::load(bool tutorialOnly) {
     RoundArt art;
     if (!engine::App::current()) return art;
     auto text = engine::Resources::current().loadText(kIndex);
@@ -154,6 +154,11 @@ RoundArt RoundArt::load() {
     static const Json empty = Json::object();
     const Json* listsPtr = engine::json::get(*index, "lists");
     const Json& lists = listsPtr ? *listsPtr : empty;
+    art.tutorialPages = r.list(lists, "tutorialSprites");
+    if (auto it = index->find("tutorialDescriptions"); it != index->end() && it->is_array())
+        for (const Json& v : *it)
+            if (v.is_string()) art.tutorialCaptions.push_back(v.get<std::string>());
+    if (tutorialOnly) return art;
     art.icons = r.list(lists, "iconSpriteList");
     art.iconsOpponent = r.list(lists, "iconSpriteListOpponent");
     art.lines = r.list(lists, "lineSpriteList");
@@ -162,15 +167,11 @@ RoundArt RoundArt::load() {
     art.lineEndsOpponent = r.list(lists, "lineEndSpriteListOpponent");
     art.tapIdle = r.list(lists, "tapIdle");
     art.countDown = r.list(lists, "listCountDown");
-    art.tutorialPages = r.list(lists, "tutorialSprites");
     if (auto it = lists.find("tapFrames"); it != lists.end() && it->is_array())
         for (size_t lane = 0; lane < 4 && lane < it->size(); ++lane)
             if ((*it)[lane].is_array())
                 for (const Json& v : (*it)[lane]) art.tapFrames[lane].push_back(r.sprite(v));
     art.tapLine = r.sprite(Json("art/round/tap/line"));
-    if (auto it = index->find("tutorialDescriptions"); it != index->end() && it->is_array())
-        for (const Json& v : *it)
-            if (v.is_string()) art.tutorialCaptions.push_back(v.get<std::string>());
     art.pausePanel = r.sprite(Json("art/round/panel/pause"));
     art.replayPanel = r.sprite(Json("art/round/panel/replay"));
     art.gameOverPanel = r.sprite(Json("art/round/panel/gameOver"));

@@ -30,7 +30,8 @@ struct RoundArt {
 
     // Read once per run from the current resources.
     static const RoundArt& current();
-    static RoundArt load();
+    // `tutorialOnly`: the how-to-play pages and captions alone (what the song list shows).
+    static RoundArt load(bool tutorialOnly = false);
     // For the HUD builder: count-down, panels and judgement pictures.
     RoundHudArt hudArt() const;
 };

@@ -448,7 +448,8 @@ void buildLevelSelect() {
     buildUnlockScreen(root, mainUi, list);
     buildBottomInfo(root, mainUi);
     // The how-to-play pages, over the whole screen and hidden until "BtnTutorial" shows them.
-    const RoundArt& roundArt = RoundArt::current();
+    // Only its pages: the rest of the round's art waits for a round.
+    const RoundArt roundArt = RoundArt::load(true);
     Tutorial* tutorial = buildTutorial(root, roundArt.tutorialPages, roundArt.tutorialCaptions);
     tutorial->gameObject()->setActive(false);
     state->tutorial = tutorial;

@@ -50,12 +50,14 @@ GameObject* fullScreen(GameObject* parent, const std::string& name) {
 }
 
 std::shared_ptr<Sprite> art(const std::string& path) {
-    // Pictures are shared by every scene of the run; a load is a file read and a decode.
+    // Pictures are shared by every scene of the run. Only the header is read here: the pixels are
+    // decoded when the picture is first drawn, so a panel built hidden costs no decoding until
+    // it shows.
     static std::map<std::string, std::weak_ptr<Sprite>> cache;
     if (auto hit = cache[path].lock()) return hit;
     auto file = Resources::current().find(path, {".png"});
     if (!file) return nullptr;
-    auto png = loadPng(*file);
+    auto png = loadPngHeader(*file);
     if (!png) {
         Log::warning("menus: cannot read the picture " + *file);
         return nullptr;

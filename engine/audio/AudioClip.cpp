@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/ClipStream.h"
+
 namespace engine {
 
 AudioClip::AudioClip(std::string name, Samples interleaved) : name_(std::move(name)), data_(std::move(interleaved)) {
     if (data_.size() % kChannels) data_.pop_back();
     frames_ = static_cast<int64_t>(data_.size() / kChannels);
 }
+
+AudioClip::AudioClip(std::string name, std::shared_ptr<ClipStream> stream)
+    : name_(std::move(name)), stream_(std::move(stream)), frames_(stream_ ? stream_->frames() : 0) {}
 
 AudioClip::AudioClip(std::string name, const std::vector<int16_t>& interleaved)
     : AudioClip(std::move(name), Samples(interleaved.begin(), interleaved.end())) {}

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class ClipStream;
+
 // Leaves the elements a vector grows by unset: a decoder writes every sample itself, so zeroing a
 // song's tens of megabytes first would be wasted work.
 template <class T>
@@ -29,7 +31,8 @@ struct UnsetAllocator : std::allocator<T> {
 using Samples = std::vector<int16_t, UnsetAllocator<int16_t>>;
 
 // Decoded sound at the mixer's format: interleaved int16 stereo at 48 kHz. Stored as int16 so a
-// long song's tracks stay small in memory.
+// long song's tracks stay small in memory; a song's track may instead be streamed (data() null,
+// the mixer reads it through stream()).
 class AudioClip {
 public:
     static constexpr int kSampleRate = 48000;
@@ -37,6 +40,7 @@ public:
 
     AudioClip(std::string name, Samples interleaved);
     AudioClip(std::string name, const std::vector<int16_t>& interleaved);  // copies
+    AudioClip(std::string name, std::shared_ptr<ClipStream> stream);
     // From interleaved float stereo at 48 kHz (generated sounds, tests).
     static std::shared_ptr<AudioClip> fromFloat(std::string name, const float* interleaved, int64_t frames);
 
@@ -46,11 +50,13 @@ public:
     int frequency() const { return kSampleRate; }
     int channels() const { return kChannels; }
     const int16_t* data() const { return data_.data(); }
+    ClipStream* stream() const { return stream_.get(); }
     size_t bytes() const { return data_.size() * sizeof(int16_t); }
 
 private:
     std::string name_;
     Samples data_;
+    std::shared_ptr<ClipStream> stream_;
     int64_t frames_ = 0;
 };
 

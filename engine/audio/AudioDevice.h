@@ -11,6 +11,9 @@ public:
     virtual double playbackPosition() = 0;
     // Once per App frame, in the audio phase, with the frame's unscaled step.
     virtual void frame(double unscaledDt) = 0;
+    // The game is quitting: silent at once, and what the output still holds is dropped rather
+    // than waited out. Nothing is heard after this.
+    virtual void stop() {}
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/audio/ClipStream.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundReader.h"
 #include "engine/core/App.h"
@@ -236,7 +237,7 @@ AudioLoader* AudioLoader::current() {
 }
 
 AudioLoader::AudioLoader(std::shared_ptr<MainThreadQueue> queue, Limits limits, int workers, Decoder decoder)
-    : queue_(std::move(queue)), limits_(limits), decoder_(std::move(decoder)) {
+    : queue_(std::move(queue)), limits_(limits), decoder_(std::move(decoder)), ownDecoder_(decoder_ != nullptr) {
     if (!decoder_)
         decoder_ = [](const std::string& path, const Limits& l, const std::string& name) { return decode(path, l, name); };
     if (workers <= 0) workers = std::thread::hardware_concurrency() > 1 ? 2 : 1;
@@ -258,6 +259,15 @@ void AudioLoader::load(const std::string& path, Done done, std::string name) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({path, std::move(name), std::move(done), nextSeq_++});
+    }
+    wake_.notify_one();
+}
+
+void AudioLoader::loadStreamed(const std::string& path, Done done, std::string name) {
+    if (name.empty()) name = baseName(path);
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({path, std::move(name), std::move(done), nextSeq_++, true});
     }
     wake_.notify_one();
 }
@@ -296,7 +306,8 @@ void AudioLoader::run() {
         Result r;
         // An escaping throw would end the whole game from this thread.
         try {
-            r = decoder_(job.path, limits_, job.name);
+            r = job.stream && !ownDecoder_ ? decodeStreamed(job.path, limits_, job.name)
+                                           : decoder_(job.path, limits_, job.name);
         } catch (const std::bad_alloc&) {
             r = {nullptr, "out of memory while decoding"};
         } catch (const std::exception& e) {
@@ -444,6 +455,140 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
     if (static_cast<int64_t>(out.size() / 2) > maxFrames) return {nullptr, tooLong};
     out.shrink_to_fit();
     return {std::make_shared<AudioClip>(std::move(name), std::move(out)), {}};
+}
+
+AudioLoader::Result AudioLoader::decodeStreamed(const std::string& path, const Limits& limits, std::string name) {
+    try {
+        if (name.empty()) name = baseName(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) return decode(path, limits, name);
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec || size == 0) return decode(path, limits, name);
+        if (static_cast<int64_t>(size) > limits.maxStreamFileBytes)
+            return {nullptr, "file of " + std::to_string(size) + " bytes is over the limit of " +
+                                 std::to_string(limits.maxStreamFileBytes)};
+        std::string why;
+        std::unique_ptr<SoundReader> file = SoundReader::open(path, why);
+        if (!file) return {nullptr, why};
+        // Only what plays straight from the file streams; the rest is decoded whole, as before.
+        if (file->rate() != Mixer::kSampleRate || !file->seeksExactly()) return decode(path, limits, name);
+        Limits streamed = limits;
+        streamed.maxSeconds = limits.maxStreamSeconds;
+        if (std::string bad = checkHeader(file->rate(), file->channels(), file->frames(), streamed); !bad.empty())
+            return {nullptr, bad};
+        // The count, on a second handle over the same bytes.
+        std::unique_ptr<SoundReader> counter = file->reopen(why);
+        if (!counter) return {nullptr, why};
+        const int64_t maxFrames = static_cast<int64_t>(streamed.maxSeconds * Mixer::kSampleRate);
+        std::vector<int16_t> chunk(2 * static_cast<size_t>(kChunk));
+        int64_t frames = 0;
+        for (;;) {
+            const int64_t got = readStereoAt(*counter, chunk.data(), kChunk);
+            if (got < 0) return {nullptr, "decode error: " + counter->error()};
+            if (got == 0) break;
+            frames += got;
+            if (frames > maxFrames)
+                return {nullptr, "longer than the limit of " + std::to_string(static_cast<int>(streamed.maxSeconds)) + " s"};
+        }
+        if (frames == 0) return {nullptr, "no samples"};
+        auto stream = std::make_shared<ClipStream>(std::move(file), frames);
+        return {std::make_shared<AudioClip>(std::move(name), std::move(stream)), {}};
+    } catch (const std::bad_alloc&) {
+        return {nullptr, "out of memory while decoding"};
+    } catch (const std::exception& e) {
+        return {nullptr, std::string("decoder failed: ") + e.what()};
+    }
+}
+
+// ClipStream (ClipStream.h) decodes with the loader's own stereo reads.
+
+ClipStream::ClipStream(std::unique_ptr<SoundReader> reader, int64_t frames)
+    : reader_(std::move(reader)), frames_(std::max<int64_t>(0, frames)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+ClipStream::~ClipStream() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+size_t ClipStream::heldBytes() const {
+    std::lock_guard lock(mutex_);
+    return window_.capacity() * sizeof(int16_t);
+}
+
+void ClipStream::read(int64_t first, int64_t count, int16_t* out) {
+    std::fill(out, out + 2 * std::max<int64_t>(0, count), int16_t(0));
+    first = std::max<int64_t>(0, first);
+    count = std::min(count, frames_ - first);
+    if (count <= 0) return;
+    std::unique_lock lock(mutex_);
+    readAt_ = first;
+    wake_.notify_one();
+    filled_.wait(lock, [&] { return failed_ || (first >= start_ && first + count <= start_ + heldFrames()); });
+    if (failed_ && !(first >= start_ && first + count <= start_ + heldFrames())) return;
+    std::copy_n(window_.begin() + 2 * (first - start_), 2 * count, out);
+}
+
+void ClipStream::run() {
+    std::vector<int16_t> chunk(2 * static_cast<size_t>(kChunkFrames));
+    int64_t at = 0;  // the reader's position
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+        if (failed_) {
+            wake_.wait(lock);
+            continue;
+        }
+        // A read outside the window (a seek) starts it again where the read is.
+        if (readAt_ < start_ || readAt_ > start_ + heldFrames()) {
+            window_.clear();
+            start_ = readAt_;
+        }
+        const int64_t from = start_ + heldFrames();
+        if (from >= frames_ || from >= readAt_ + kAheadFrames) {
+            wake_.wait(lock);
+            continue;
+        }
+        const int64_t count = std::min(kChunkFrames, frames_ - from);
+        lock.unlock();
+        // After a seek the decoder starts kPreroll frames early, as the pieces of a whole decode
+        // do: right after one, its first frames are not yet the ones a straight read gives.
+        bool placed = at == from;
+        if (!placed) {
+            const int64_t early = std::max<int64_t>(0, from - kPreroll);
+            placed = reader_->seek(early);
+            for (int64_t skip = from - early; placed && skip > 0;) {
+                const int64_t got = readStereoAt(*reader_, chunk.data(), std::min(skip, kChunkFrames));
+                placed = got > 0;
+                skip -= std::max<int64_t>(got, 0);
+            }
+        }
+        const int64_t got = placed ? readStereoAt(*reader_, chunk.data(), count) : -1;
+        at = placed && got > 0 ? from + got : -1;
+        lock.lock();
+        if (got <= 0) {
+            Log::error("audio: a streamed track stopped decoding at frame " + std::to_string(from) + ": " +
+                       (placed ? reader_->error() : std::string("the seek failed")));
+            failed_ = true;
+            filled_.notify_all();
+            continue;
+        }
+        // The window may have moved on while this chunk decoded; it only joins where it ends.
+        if (start_ + heldFrames() == from) {
+            window_.insert(window_.end(), chunk.begin(), chunk.begin() + 2 * got);
+            // (All of it when the read jumped past the window while this chunk decoded.)
+            const int64_t drop = std::min(heldFrames(), readAt_ - kBehindFrames - start_);
+            if (drop > 0) {
+                window_.erase(window_.begin(), window_.begin() + 2 * drop);
+                start_ += drop;
+            }
+        }
+        filled_.notify_all();
+    }
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ struct AudioLoadLimits {
     int minRate = 4000;
     int maxRate = 384000;
     int maxChannels = 64;
+    // A streamed track holds only its compressed bytes and a few seconds decoded.
+    int64_t maxStreamFileBytes = 256ll * 1024 * 1024;
+    double maxStreamSeconds = 4 * 3600.0;
 };
 
 // Decodes sound files (WAV, OGG, FLAC, MP3) on a few worker threads and resamples them to the
@@ -54,6 +57,9 @@ public:
 
     // `name` defaults to the file name without folder and extension.
     void load(const std::string& path, Done done, std::string name = {});
+    // A song's track: played from its compressed bytes (a ClipStream) when it is at the mixer's
+    // rate and seeks exactly, under the stream limits; otherwise decoded whole, as load() does.
+    void loadStreamed(const std::string& path, Done done, std::string name = {});
     // Jobs queued or running.
     int pending() const;
     // Sleeps until no job is pending or the time is up; true when none is.
@@ -67,6 +73,9 @@ public:
     // "" when a header's rate, channel count and frame count (negative: unknown) fit the limits,
     // the resampled length included; else why not. Every decoder asks before it allocates.
     static std::string checkHeader(int rate, int channels, int64_t frames, const Limits& limits);
+    // loadStreamed's work, on the calling thread. Every frame is decoded once to count them (the
+    // header's count is a hint), so a bad file fails here and the length is a whole decode's.
+    static Result decodeStreamed(const std::string& path, const Limits& limits, std::string name = {});
 
 private:
     static Result decodeFile(const std::string& path, const Limits& limits, std::string name, int parts);
@@ -75,6 +84,7 @@ private:
         std::string name;
         Done done;
         uint64_t seq = 0;
+        bool stream = false;
     };
     void run();
     // Queues every finished answer whose earlier ones are queued. Called with mutex_ held.
@@ -83,6 +93,7 @@ private:
     std::shared_ptr<MainThreadQueue> queue_;
     Limits limits_;
     Decoder decoder_;
+    bool ownDecoder_ = false;  // a decoder given by the caller serves streamed loads too
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     mutable std::condition_variable idle_;  // raised when an answer is queued

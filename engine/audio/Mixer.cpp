@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 
@@ -353,7 +354,19 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
     const AudioClip& clip = *v.clip;
     const int16_t* d = clip.data();
     const int64_t n = clip.samples();
-    const bool ranged = v.loop && v.loopEnd > v.loopStart;
+    int64_t base = 0;  // the clip frame d[0] holds
+    if (ClipStream* stream = clip.stream()) {
+        // The frames this call can reach (a rate change reads one past each); a streamed track
+        // plays through once, no loop.
+        base = static_cast<int64_t>(std::floor(v.pos));
+        const double pitchUp = std::max(static_cast<double>(v.pitch), 0.0);
+        const int64_t reach = static_cast<int64_t>(std::ceil(static_cast<double>(frames - begin) * pitchUp)) + 2;
+        const int64_t count = std::max<int64_t>(0, std::min(n - base, reach));
+        streamed_.resize(2 * static_cast<size_t>(count));
+        stream->read(base, count, streamed_.data());
+        d = streamed_.data();
+    }
+    const bool ranged = v.loop && v.loopEnd > v.loopStart && !clip.stream();
     const int64_t start = ranged ? v.loopStart : 0;
     const int64_t end = ranged ? v.loopEnd : n;
     // A muted voice keeps running so it stays in step with its partners.
@@ -362,7 +375,7 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
     int i = begin;
     while (i < frames) {
         if (v.pos >= static_cast<double>(end)) {
-            if (!v.loop) {
+            if (!v.loop || clip.stream()) {
                 v.state = State::Stopped;
                 v.pos = 0;
                 return;
@@ -373,7 +386,7 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
         if (pitch == 1.0 && whole == v.pos) {
             int64_t p = static_cast<int64_t>(whole);
             int count = static_cast<int>(std::min<int64_t>(end - p, frames - i));
-            const int16_t* src = d + 2 * p;
+            const int16_t* src = d + 2 * (p - base);
             float* dst = out + 2 * i;
             for (int j = 0; j < 2 * count; ++j) dst[j] += static_cast<float>(src[j]) * gain;
             v.pos += count;
@@ -384,9 +397,11 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
         for (; i < frames && v.pos < static_cast<double>(end); ++i) {
             int64_t p = static_cast<int64_t>(v.pos);
             float f = static_cast<float>(v.pos - static_cast<double>(p));
-            int64_t q = p + 1 < end ? p + 1 : (v.loop ? start : p);
-            out[2 * i] += (d[2 * p] + (d[2 * q] - d[2 * p]) * f) * gain;
-            out[2 * i + 1] += (d[2 * p + 1] + (d[2 * q + 1] - d[2 * p + 1]) * f) * gain;
+            int64_t q = p + 1 < end ? p + 1 : (v.loop && !clip.stream() ? start : p);
+            const int16_t* a = d + 2 * (p - base);
+            const int16_t* b = d + 2 * (q - base);
+            out[2 * i] += (a[0] + (b[0] - a[0]) * f) * gain;
+            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * f) * gain;
             v.pos += pitch;
         }
     }
@@ -394,6 +409,7 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
 
 void Mixer::mixShot(Shot& s, float* out, int frames, float gain) {
     const int16_t* d = s.clip->data();
+    if (!d) return;  // a streamed track is no one-shot
     int count = static_cast<int>(std::min<int64_t>(s.clip->samples() - s.pos, frames));
     const int16_t* src = d + 2 * s.pos;
     gain *= kToFloat;

@@ -133,6 +133,7 @@ private:
     float master_ = 1.f;
     float busVolume_[kBuses] = {1.f, 1.f};
     std::function<double()> heard_;
+    std::vector<int16_t> streamed_;  // a streamed voice's frames for the mix call, under mutex_
 };
 
 }  // namespace engine

@@ -61,11 +61,18 @@ void SdlAudioDevice::close() {
     device_ = 0;
 }
 
+void SdlAudioDevice::stop() {
+    if (!device_) return;
+    SDL_PauseAudioDevice(device_, 1);
+    closing_ = std::thread([id = device_] { SDL_CloseAudioDevice(id); });
+    device_ = 0;
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
-    if (device_) {
-        close();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    const bool opened = device_ || closing_.joinable();
+    if (closing_.joinable()) closing_.join();
+    close();
+    if (opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixer_->setPlaybackClock(nullptr);
 }
 

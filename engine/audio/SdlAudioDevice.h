@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioClock.h"
 #include "engine/audio/AudioDevice.h"
@@ -39,6 +40,10 @@ public:
     double playbackPosition() override;
     // Moves to a larger buffer once the device has starved too often.
     void frame(double) override;
+    // Pauses the device (no callback runs after, so the mixer may go) and closes it on a thread of
+    // its own: SDL sleeps out two buffers of drain in the close, which the game's quitting need
+    // not wait for. Joined by the destructor.
+    void stop() override;
 
     int bufferFrames() const { return bufferFrames_; }
 
@@ -53,6 +58,7 @@ private:
     std::shared_ptr<Mixer> mixer_;
     AudioClock clock_;
     uint32_t device_ = 0;
+    std::thread closing_;  // the close stop() left running
     int bufferFrames_ = 0;
     std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
     // Audio thread only, but for the count the main thread reads.

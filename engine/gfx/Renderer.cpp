@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 
 namespace engine {
@@ -19,6 +20,7 @@ namespace engine {
 namespace {
 
 int ttfUsers = 0;
+uint64_t textureSerials = 0;
 
 bool acquireTtf() {
     if (ttfUsers == 0 && TTF_Init() != 0) {
@@ -67,6 +69,10 @@ constexpr size_t kMaxLineTextures = 768;
 // Bytes of one line turned into a texture: several times what the widest label shows at the
 // smallest font, so only a line that could never be seen whole is cut.
 constexpr size_t kMaxLineBytes = 1024;
+// Layouts are kept by text, font, size and width; a session of changing texts is bounded alike.
+constexpr size_t kMaxLayouts = 2048;
+// A font file read whole into memory; Noto Sans is ~0.6 MB a face.
+constexpr size_t kMaxFontBytes = 32u << 20;
 
 }  // namespace
 
@@ -87,11 +93,36 @@ struct Renderer::Impl {
     SDL_Window* window = nullptr;
     bool ttf = false;
     bool blitRects = false;  // a window on SDL's software renderer
+    bool clipToOutput = true;
+    SDL_Rect output{};  // the output's pixels this frame (blits are cut to them)
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     std::string fontFiles[2];
     bool fontWarned = false;
+    // Each face's file, read once: every size opens on these bytes, so glyphs never go back to disk.
+    std::map<std::string, std::string> fontBytes;
     std::map<std::pair<int, int>, TTF_Font*> fonts;  // (bold, pixel size)
+
+    struct LayoutKey {
+        std::string text;
+        int bold = 0;
+        int px = 0;
+        float lineSpacing = 1;
+        bool wrap = true;
+        float boxWidth = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash {
+        size_t operator()(const LayoutKey& k) const {
+            size_t h = std::hash<std::string>()(k.text);
+            for (size_t v : {size_t(k.bold), size_t(k.px), size_t(k.wrap), std::hash<float>()(k.lineSpacing),
+                             std::hash<float>()(k.boxWidth)})
+                h = h * 1099511628211ull ^ v;
+            return h;
+        }
+    };
+    std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> layouts;
+    LayoutKey layoutScratch;  // the key looked up, its text buffer kept from frame to frame
 
     struct CachedImage {
         std::weak_ptr<const Image> image;
@@ -111,9 +142,52 @@ struct Renderer::Impl {
         }
     };
     std::unordered_map<LineKey, std::shared_ptr<Texture>, LineKeyHash> lines;
+    // Lines dropped from a full cache live to the frame's end: its recorded draws still use them.
+    std::unordered_map<LineKey, std::shared_ptr<Texture>, LineKeyHash> retiredLines;
+
+    // One step of a frame as the window sends it to SDL.
+    struct Command {
+        enum class Kind : uint8_t { Clear, Clip, Quad } kind = Kind::Quad;
+        SDL_Vertex v[4]{};
+        const Texture* texture = nullptr;
+        uint64_t serial = 0;  // the texture's: a new texture at a freed address is another picture
+        SDL_Color color{};
+        SDL_FRect area{};     // Clear: the viewport
+        SDL_Rect clip{};      // Clip: the rect, none when empty
+        bool operator==(const Command& o) const {
+            if (kind != o.kind || serial != o.serial || std::memcmp(&color, &o.color, sizeof color) != 0) return false;
+            if (kind == Kind::Clear)
+                return area.x == o.area.x && area.y == o.area.y && area.w == o.area.w && area.h == o.area.h;
+            if (kind == Kind::Clip)
+                return clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
+            for (int i = 0; i < 4; ++i) {
+                const SDL_Vertex &a = v[i], &b = o.v[i];
+                if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
+                    a.tex_coord.y != b.tex_coord.y || std::memcmp(&a.color, &b.color, sizeof a.color) != 0)
+                    return false;
+            }
+            return true;
+        }
+    };
+    // Still frames (the window): a frame's draws are recorded and go to SDL, with the present,
+    // only when they differ from the frame on screen.
+    bool skipStill = false;
+    bool redrawNext = true;
+    std::vector<Command> recorded, onScreen;
+    bool vsync = false;
+
+    void submit(const Command& c) {
+        if (skipStill)
+            recorded.push_back(c);
+        else
+            execute(c);
+    }
+    void execute(const Command& c);
 
     ~Impl() {
+        recorded.clear();
         lines.clear();
+        retiredLines.clear();
         images.clear();
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         fonts.clear();
@@ -129,7 +203,13 @@ struct Renderer::Impl {
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         const std::string& file = fontFiles[bold ? 1 : 0].empty() ? fontFiles[0] : fontFiles[bold ? 1 : 0];
         TTF_Font* f = nullptr;
-        if (ttf && !file.empty()) f = TTF_OpenFont(file.c_str(), px);
+        if (ttf && !file.empty()) {
+            auto bytes = fontBytes.find(file);
+            if (bytes == fontBytes.end())
+                bytes = fontBytes.emplace(file, files::readText(file, kMaxFontBytes).value_or(std::string())).first;
+            if (!bytes->second.empty())
+                f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1, px);
+        }
         if (!f) {
             if (!fontWarned) {
                 Log::warning("text: no usable font (" + (file.empty() ? std::string("none set") : file) +
@@ -149,6 +229,7 @@ struct Renderer::Impl {
         tex->width_ = w;
         tex->height_ = h;
         tex->alive_ = alive;
+        tex->serial_ = ++textureSerials;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return tex;
     }
@@ -169,7 +250,10 @@ struct Renderer::Impl {
         int w = s->w, h = s->h;
         SDL_FreeSurface(s);
         if (!t) return nullptr;
-        if (lines.size() >= kMaxLineTextures) lines.clear();
+        if (lines.size() >= kMaxLineTextures) {
+            retiredLines = std::move(lines);
+            lines.clear();
+        }
         auto tex = makeTexture(t, w, h);
         lines.emplace(std::move(key), tex);
         return tex;
@@ -230,6 +314,8 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     // The window's software renderer keeps trimmed textures: it is not held to the headless
     // pictures' exact pixels, and whole frames would cost it the memory trimming saves.
     r->impl_->blitRects = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer claims the flag without waiting for anything.
+    r->impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !r->impl_->blitRects;
     r->impl_->ttf = acquireTtf();
     return r;
 }
@@ -238,12 +324,16 @@ void Renderer::setFontFiles(std::string regular, std::string bold) {
     for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
     impl_->fonts.clear();
     impl_->lines.clear();
+    impl_->layouts.clear();
+    impl_->fontBytes.clear();
     impl_->fontFiles[0] = std::move(regular);
     impl_->fontFiles[1] = std::move(bold);
     impl_->fontWarned = false;
 }
 
 void Renderer::setBlitRects(bool on) { impl_->blitRects = on; }
+
+void Renderer::setClipToOutput(bool on) { impl_->clipToOutput = on; }
 
 void Renderer::setReferenceSize(Vector2 size) {
     if (size.x > 0 && size.y > 0 && std::isfinite(size.x) && std::isfinite(size.y)) reference_ = size;
@@ -279,26 +369,75 @@ Vector2 Renderer::canvasToScreen(Vector2 p) const {
 void Renderer::beginFrame(Color clear) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    impl_->output = {0, 0, w, h};
+    impl_->recorded.clear();
+    impl_->retiredLines.clear();
     Rect vp = viewport();
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    SDL_FRect fr{vp.x, vp.y, vp.width, vp.height};
-    SDL_RenderFillRectF(r, &fr);
+    Impl::Command c;
+    c.kind = Impl::Command::Kind::Clear;
+    c.color = toSdl(clear);
+    c.color.a = 255;
+    c.area = {vp.x, vp.y, vp.width, vp.height};
+    impl_->submit(c);
 }
 
-void Renderer::present() {
-    if (impl_->renderer && impl_->window) SDL_RenderPresent(impl_->renderer);
+bool Renderer::present() {
+    if (!impl_->renderer || !impl_->window) return false;
+    if (impl_->skipStill) {
+        if (!impl_->redrawNext && impl_->recorded == impl_->onScreen) return false;
+        for (const auto& c : impl_->recorded) impl_->execute(c);
+        std::swap(impl_->recorded, impl_->onScreen);
+        impl_->recorded.clear();
+        impl_->redrawNext = false;
+    }
+    SDL_RenderPresent(impl_->renderer);
+    return true;
 }
+
+void Renderer::setSkipStillFrames(bool on) {
+    impl_->skipStill = on;
+    impl_->redrawNext = true;
+}
+
+void Renderer::redrawNextFrame() { impl_->redrawNext = true; }
+
+bool Renderer::vsync() const { return impl_->vsync; }
 
 namespace {
+
+// SDL's software renderer scales a copy that crosses the window's edge into a surface the size of
+// the whole destination first (a fresh 7 MB for the stage background each frame), and a flipped
+// copy always so; cut to what shows, it scales only that. The cut source runs from the texel SDL's
+// nearest scaler sampled at the first pixel that shows to the one at the last (flipped copies are
+// scaled first, then flipped), so the edges keep their texels. False when nothing shows.
+bool clipToOutput(SDL_FRect& dst, SDL_Rect& src, int flip, const SDL_Rect& output) {
+    const int left = int(dst.x), right = int(dst.x + dst.w), top = int(dst.y), bottom = int(dst.y + dst.h);
+    const int visLeft = std::max(left, output.x), visRight = std::min(right, output.x + output.w);
+    const int visTop = std::max(top, output.y), visBottom = std::min(bottom, output.y + output.h);
+    if (visRight <= visLeft || visBottom <= visTop) return false;
+    if (visLeft == left && visRight == right && visTop == top && visBottom == bottom) return true;
+    // Source span of destination pixels [a, b) of n on one axis.
+    const auto cut = [](int& from, int& size, int n, int a, int b, bool flipped) {
+        if (flipped) std::tie(a, b) = std::make_pair(n - b, n - a);
+        const uint64_t step = (uint64_t(size) << 16) / uint64_t(n);  // SDL's 16.16 step
+        const auto sampled = [&](int i) { return int((step / 2 + uint64_t(i) * step) >> 16); };
+        const int first = sampled(a), last = sampled(b - 1);
+        from += first;
+        size = last - first + 1;
+    };
+    cut(src.x, src.w, right - left, visLeft - left, visRight - left, flip & SDL_FLIP_HORIZONTAL);
+    cut(src.y, src.h, bottom - top, visTop - top, visBottom - top, flip & SDL_FLIP_VERTICAL);
+    dst = {float(visLeft), float(visTop), float(visRight - visLeft), float(visBottom - visTop)};
+    return true;
+}
 
 // SDL's software renderer fills triangles one blended pixel at a time (~20 ns a pixel); an upright
 // rectangle drawn as a scaled blit costs a fraction of that. Only rectangles whose texture corners
 // fall on whole texels go this way, so what is sampled stays the same region.
-bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c) {
+bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c,
+                const SDL_Rect& output) {
     const auto& p = v;
     if (p[0].position.y != p[1].position.y || p[2].position.y != p[3].position.y ||
         p[0].position.x != p[3].position.x || p[1].position.x != p[2].position.x)
@@ -335,6 +474,7 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
     int flip = SDL_FLIP_NONE;
     if ((w > 0) != (x1 > x0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((h < 0) != (y1 < y0)) flip |= SDL_FLIP_VERTICAL;
+    if (output.w > 0 && !clipToOutput(dst, src, flip, output)) return true;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     // Blending an opaque picture at full alpha gives its own pixels; copying them is cheaper.
@@ -349,7 +489,8 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
     SDL_Renderer* r = impl_->renderer;
     if (!r || tint.a <= 0.f) return;
     SDL_Color c = toSdl(tint);
-    SDL_Vertex v[4];
+    Impl::Command cmd;
+    SDL_Vertex* v = cmd.v;
     for (int i = 0; i < 4; ++i) {
         Vector2 p = canvasToScreen(corners[i]);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
@@ -357,10 +498,31 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
         v[i].color = c;
         v[i].tex_coord = {uv ? uv[i].x : 0.f, uv ? uv[i].y : 0.f};
     }
-    auto* t = texture ? static_cast<SDL_Texture*>(texture->handle_) : nullptr;
-    if (impl_->blitRects && drawAsBlit(r, t, texture, v, c)) return;
+    cmd.texture = texture;
+    cmd.serial = texture ? texture->serial_ : 0;
+    cmd.color = c;
+    impl_->submit(cmd);
+}
+
+void Renderer::Impl::execute(const Command& c) {
+    SDL_Renderer* r = renderer;
+    switch (c.kind) {
+    case Command::Kind::Clear:
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderFillRectF(r, &c.area);
+        return;
+    case Command::Kind::Clip:
+        SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
+        return;
+    case Command::Kind::Quad: break;
+    }
+    auto* t = c.texture ? static_cast<SDL_Texture*>(c.texture->handle_) : nullptr;
+    if (blitRects && drawAsBlit(r, t, c.texture, c.v, c.color, clipToOutput ? output : SDL_Rect{})) return;
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r, t, v, 4, indices, 6);
+    SDL_RenderGeometry(r, t, c.v, 4, indices, 6);
 }
 
 void Renderer::fillRect(const Rect& rc, Color color) {
@@ -378,8 +540,10 @@ void Renderer::drawTexture(const Texture* texture, const Rect& dst, Rect uv, Col
 void Renderer::setClip(const std::optional<Rect>& rc) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
+    Impl::Command cmd;
+    cmd.kind = Impl::Command::Kind::Clip;
     if (!rc) {
-        SDL_RenderSetClipRect(r, nullptr);
+        impl_->submit(cmd);
         return;
     }
     Vector2 a = canvasToScreen({rc->x, rc->yMax()});
@@ -388,8 +552,8 @@ void Renderer::setClip(const std::optional<Rect>& rc) {
     int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
     int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
     // SDL takes an empty rect as "no clip"; one pixel off screen keeps "nothing shows".
-    SDL_Rect clip = (x1 > x0 && y1 > y0) ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(r, &clip);
+    cmd.clip = (x1 > x0 && y1 > y0) ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    impl_->submit(cmd);
 }
 
 namespace {
@@ -403,7 +567,20 @@ float measure(TTF_Font* f, const std::string& s) {
 
 }  // namespace
 
-TextLayout Renderer::layoutText(std::string_view text, const TextStyle& style, float boxWidth) {
+const TextLayout& Renderer::layoutText(std::string_view text, const TextStyle& style, float boxWidth) {
+    Impl::LayoutKey& key = impl_->layoutScratch;
+    key.text.assign(text);
+    key.bold = style.bold ? 1 : 0;
+    key.px = std::max(1, int(std::lround(style.fontSize)));
+    key.lineSpacing = style.lineSpacing;
+    key.wrap = style.wrap;
+    key.boxWidth = boxWidth;
+    if (auto it = impl_->layouts.find(key); it != impl_->layouts.end()) return it->second;
+    if (impl_->layouts.size() >= kMaxLayouts) impl_->layouts.clear();
+    return impl_->layouts.emplace(key, layoutUncached(text, style, boxWidth)).first->second;
+}
+
+TextLayout Renderer::layoutUncached(std::string_view text, const TextStyle& style, float boxWidth) {
     TextLayout out;
     int px = std::max(1, int(std::lround(style.fontSize)));
     TTF_Font* f = impl_->font(style.bold, px);
@@ -450,7 +627,7 @@ TextLayout Renderer::layoutText(std::string_view text, const TextStyle& style, f
 
 void Renderer::drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation, Vector2 scale) {
     if (text.empty() || style.color.a <= 0.f || !impl_->renderer) return;
-    TextLayout layout = layoutText(text, style, scale.x != 0 ? box.width / std::abs(scale.x) : box.width);
+    const TextLayout& layout = layoutText(text, style, scale.x != 0 ? box.width / std::abs(scale.x) : box.width);
     if (layout.lines.empty()) return;
     Rect vp = viewport();
     float outScale = vp.width / reference_.x;

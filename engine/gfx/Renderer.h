@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,7 @@ private:
     Texture() = default;
     void* handle_ = nullptr;  // SDL_Texture
     std::weak_ptr<int> alive_;  // the renderer that owns it
+    uint64_t serial_ = 0;       // unique for the run: still frames compare textures by it
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
@@ -95,6 +97,8 @@ public:
     // window on SDL's software renderer (many times faster there); headless pictures keep triangles
     // so screenshots stay as they were.
     void setBlitRects(bool on);
+    // Blits cut to the output before SDL scales them (on by default; off only to compare with).
+    void setClipToOutput(bool on);
 
     void setReferenceSize(Vector2 size);
     Vector2 referenceSize() const { return reference_; }
@@ -106,7 +110,17 @@ public:
     Vector2 canvasToScreen(Vector2 point) const;
 
     void beginFrame(Color clear = Color::black());
-    void present();  // window only; software output keeps the pixels for capture()
+    // Window only (software output keeps the pixels for capture()); false when nothing was
+    // presented: a still frame, when those are skipped.
+    bool present();
+    // The window's still frames: draws are recorded from beginFrame and sent to SDL, with the
+    // present, only when they differ from the frame on screen (textures compared by identity, so a
+    // new picture always draws). capture() then reads the frame on screen.
+    void setSkipStillFrames(bool on);
+    // Draws and presents the next frame even when still (the window was exposed or resized).
+    void redrawNextFrame();
+    // Whether present waits for the display's refresh.
+    bool vsync() const;
 
     // Corners in canvas units, in order bottom-left, bottom-right, top-right, top-left.
     // uv of the same corners in 0..1 of the texture (top-left origin). Null texture: flat colour.
@@ -116,7 +130,9 @@ public:
     // Limits drawing to a canvas rect until cleared with none (beginFrame clears it too).
     void setClip(const std::optional<Rect>& canvasRect);
 
-    TextLayout layoutText(std::string_view text, const TextStyle& style, float boxWidth);
+    // Kept until the text, its font, size, spacing or the width change (the reference stays good
+    // until the next layoutText or setFontFiles).
+    const TextLayout& layoutText(std::string_view text, const TextStyle& style, float boxWidth);
     // Text inside a box (canvas units), aligned and wrapped by the style; `rotation` in radians
     // around the box centre; `scale` multiplies the glyph size (object scale).
     void drawText(std::string_view text, const TextStyle& style, const Rect& box, float rotation = 0,
@@ -139,6 +155,7 @@ public:
 
 private:
     Renderer();
+    TextLayout layoutUncached(std::string_view text, const TextStyle& style, float boxWidth);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Vector2 reference_{1080, 1920};

@@ -52,7 +52,7 @@ namespace {
 void playMusic(GameObject* root, const std::string& music, float volume) {
     AudioLoader* loader = AudioLoader::current();
     if (volume <= 0.f || music.empty() || !loader || !App::current() || !App::get().service<Resources>()) return;
-    auto path = Resources::current().find(music, {".wav", ".mp3", ".ogg", ""});
+    auto path = Resources::current().find(music, {".flac", ".wav", ".mp3", ".ogg", ""});
     if (!path) return;
     auto* source = root->addComponent<AudioSource>();
     source->setLoop(true);

@@ -72,14 +72,15 @@ void Text::draw(Renderer& renderer, const DrawContext& context) {
     float rotation = std::atan2(ax.y, ax.x);
     Rect box{c.x - r.width * scale.x / 2, c.y - r.height * scale.y / 2, r.width * scale.x, r.height * scale.y};
 
-    std::string shown = text;
+    std::string_view shown = text;
+    std::string cut;  // only a text that does not fit is copied
     if (verticalOverflow == VerticalWrapMode::Truncate) {
-        TextLayout l = renderer.layoutText(text, s, r.width);
+        const TextLayout& l = renderer.layoutText(text, s, r.width);
         if (l.lineHeight > 0 && l.lines.size() > 1) {
             size_t fit = std::max<size_t>(1, size_t(std::floor(r.height / l.lineHeight + 1e-3f)));
             if (fit < l.lines.size()) {
-                shown.clear();
-                for (size_t i = 0; i < fit; ++i) shown += (i ? "\n" : "") + l.lines[i];
+                for (size_t i = 0; i < fit; ++i) cut += (i ? "\n" : "") + l.lines[i];
+                shown = cut;
                 s.wrap = false;  // already broken into the lines that fit
             }
         }

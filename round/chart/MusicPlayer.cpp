@@ -101,7 +101,7 @@ void MusicPlayer::LoadAudioClip(engine::AudioSource* source, const std::string& 
     if (clipLoader) {
         clipLoader(*path, std::move(done));
     } else if (auto* loader = engine::AudioLoader::current()) {
-        loader->load(*path, std::move(done), trackName);
+        loader->loadStreamed(*path, std::move(done), trackName);
     } else {
         engine::Log::error("MusicPlayer: no audio loader for track " + trackName);
         onLoadMusicError.raise();

@@ -18,7 +18,7 @@ struct Clip {
 Clip read(const std::string& name) {
     Clip c;
     SF_INFO info{};
-    SNDFILE* f = sf_open((assetsDir() / "Audio" / (name + ".wav")).c_str(), SFM_READ, &info);
+    SNDFILE* f = sf_open((assetsDir() / "Audio" / (name + ".flac")).c_str(), SFM_READ, &info);
     if (!f) return c;
     std::vector<float> all(static_cast<size_t>(info.frames * info.channels));
     sf_count_t got = sf_readf_float(f, all.data(), info.frames);

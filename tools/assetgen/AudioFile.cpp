@@ -51,8 +51,8 @@ bool AudioFile::writeMp3(const std::string& path, const std::vector<float>& ster
     return write(path, stereo, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, error);
 }
 
-bool AudioFile::writeWav(const std::string& path, const std::vector<float>& stereo, std::string& error) {
-    return write(path, stereo, SF_FORMAT_WAV | SF_FORMAT_PCM_16, error);
+bool AudioFile::writeFlac(const std::string& path, const std::vector<float>& stereo, std::string& error) {
+    return write(path, stereo, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, error);
 }
 
 void AudioFile::normalize(std::vector<float>& samples, float peak, bool boostQuiet) {

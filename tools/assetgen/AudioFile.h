@@ -8,7 +8,8 @@ namespace assetgen {
 class AudioFile {
 public:
     static bool writeMp3(const std::string& path, const std::vector<float>& stereo, std::string& error);
-    static bool writeWav(const std::string& path, const std::vector<float>& stereo, std::string& error);
+    // Lossless: the game decodes the very samples a WAV would hold, from about half the bytes.
+    static bool writeFlac(const std::string& path, const std::vector<float>& stereo, std::string& error);
     // Scales so the peak sits at `peak` (quiet material is left as it is when `boostQuiet` is false).
     static void normalize(std::vector<float>& samples, float peak, bool boostQuiet = true);
     static void fadeOut(std::vector<float>& stereo, double seconds);

@@ -137,7 +137,7 @@ bool spokenCount(const std::string& outDir, std::string& error) {
         for (size_t i = 0; i < tick.size(); ++i) stereo[i] += 0.3f * tick[i];
         AudioFile::normalize(stereo, 0.8f);
         AudioFile::trimTail(stereo, kSilence, kTailFade);
-        if (!AudioFile::writeWav(outDir + "/Audio/" + w.clip + ".wav", stereo, error)) return false;
+        if (!AudioFile::writeFlac(outDir + "/Audio/" + w.clip + ".flac", stereo, error)) return false;
     }
     return true;
 }
@@ -159,7 +159,7 @@ bool Effects::writeAll(const std::string& outDir, std::string& error) {
         AudioFile::normalize(stereo, 0.8f);
         AudioFile::fadeOut(stereo, std::min(0.15, c.seconds / 3));
         AudioFile::trimTail(stereo, kSilence, kTailFade);
-        if (!AudioFile::writeWav(outDir + "/Audio/" + c.name + ".wav", stereo, error)) return false;
+        if (!AudioFile::writeFlac(outDir + "/Audio/" + c.name + ".flac", stereo, error)) return false;
     }
     if (!spokenCount(outDir, error)) return false;
     // The menu music: an instrumental of our own where the lead carries the tune.
@@ -181,7 +181,7 @@ bool Effects::writeAll(const std::string& outDir, std::string& error) {
         stereo.resize(loop * 2);
     }
     AudioFile::normalize(stereo, 0.8f);
-    return AudioFile::writeWav(outDir + "/Audio/menuTheme.wav", stereo, error);
+    return AudioFile::writeFlac(outDir + "/Audio/menuTheme.flac", stereo, error);
 }
 
 }  // namespace assetgen

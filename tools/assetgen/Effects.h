@@ -8,7 +8,7 @@ namespace assetgen {
 class Effects {
 public:
     static std::vector<std::string> names();
-    // Writes every clip as "<dir>/Audio/<name>.wav"; false (with the cause) on the first failure.
+    // Writes every clip as "<dir>/Audio/<name>.flac"; false (with the cause) on the first failure.
     static bool writeAll(const std::string& outDir, std::string& error);
 };
 

@@ -1,6 +1,7 @@
 // Draws every trimmed animation frame in a real window twice, from the trimmed picture and from
 // the same picture laid back on its canvas, at the places and sizes a round shows them, and
-// compares what the window's renderer drew pixel for pixel (read back from the window).
+// compares what the window's renderer drew pixel for pixel (read back from the window); then draws
+// frames across the window's edges cut to the window and uncut, and compares those.
 // usage: framecheck ASSETS_DIR [PLACES]   (run under a display, e.g. xvfb-run; exit 1 when any
 // pixel differs). Prints the renderer and how many frames, places and pixels were compared.
 #include <SDL.h>
@@ -111,8 +112,60 @@ int main(int argc, char** argv) {
     std::printf("framecheck: %zu trimmed frames, %ld draws each way, %ld pixels compared, %ld differ (in %d frames; "
                 "at most %ld in one draw, by at most %d in a channel)\n",
                 files.size(), draws, compared, differing, badFrames, worstDraw, largestStep);
+
+    // The edges: frames across each side of the window (flipped or not), drawn cut to the window
+    // and as SDL draws them uncut. Cutting moves a source edge to a whole texel, so a pixel counts
+    // as the same when it lies within the colours the uncut drawing has within one pixel of it
+    // (give or take 2 in a channel). A scaled-down outline can still land a texel over, which the
+    // uncut drawing skipped: a few in a million pixels are let through.
+    long edgeDraws = 0, edgeCompared = 0, edgeDiffering = 0;
+    const Vector3 edges[] = {{-2.9f, 0, 0}, {2.9f, 0, 0}, {0, 5.2f, 0}, {0, -5.2f, 0}, {-2.9f, 5.2f, 0}, {2.9f, -5.2f, 0}};
+    for (size_t f = 0; f < files.size(); f += std::max<size_t>(1, files.size() / 24)) {
+        auto picture = loadPng(files[f]);
+        if (!picture) return 1;
+        auto shared = std::make_shared<const Image>(*picture);
+        sr->sprite = Sprite::fromImage(shared);
+        for (size_t e = 0; e < std::size(edges) * 2; ++e) {
+            cam->orthographicSize = 5.f + 0.7f * float(e % 3);
+            sr->transform()->setPosition(edges[e / 2]);
+            sr->transform()->setLocalScale({0.75f, 0.75f, 1});
+            sr->flipX = e % 2 == 1;
+            Image shots[2];
+            for (int k = 0; k < 2; ++k) {
+                renderer->setClipToOutput(k == 0);
+                renderer->beginFrame(Color::rgb255(20, 16, 32));
+                sr->draw(*renderer, *cam);
+                shots[k] = renderer->capture();
+                renderer->present();
+            }
+            ++edgeDraws;
+            const int w = shots[0].width, h = shots[0].height;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    ++edgeCompared;
+                    const uint8_t* a = &shots[0].rgba[(size_t(y) * w + x) * 4];
+                    int low[4] = {255, 255, 255, 255}, high[4] = {0, 0, 0, 0};
+                    for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny)
+                        for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                            for (int c = 0; c < 4; ++c) {
+                                const int v = shots[1].rgba[(size_t(ny) * w + nx) * 4 + c];
+                                low[c] = std::min(low[c], v);
+                                high[c] = std::max(high[c], v);
+                            }
+                    bool near = true;
+                    for (int c = 0; c < 4; ++c) near = near && a[c] >= low[c] - 2 && a[c] <= high[c] + 2;
+                    edgeDiffering += near ? 0 : 1;
+                }
+        }
+        renderer->dropTexture(shared.get());
+    }
+    renderer->setClipToOutput(true);
+    std::printf("framecheck edges: %ld draws across the window's edges, %ld pixels compared, %ld differ from the "
+                "uncut drawing by more than a pixel's shift\n",
+                edgeDraws, edgeCompared, edgeDiffering);
     renderer.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return differing == 0 ? 0 : 1;
+    const bool edgesMatch = edgeDiffering * 100000 <= edgeCompared;
+    return differing == 0 && edgesMatch ? 0 : 1;
 }

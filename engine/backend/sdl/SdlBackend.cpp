@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -133,6 +135,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(App& app, std::string& why) {
         return nullptr;
     }
     ui::FrameRenderer::useDefaultFonts(*renderer);
+    renderer->setSkipStillFrames(true);
     Log::info("window: video driver " + driver);
     return std::unique_ptr<SdlBackend>(new SdlBackend(app, window, std::move(renderer)));
 }
@@ -174,15 +177,42 @@ Vector2 SdlBackend::toCanvas(Vector2 p) const {
     return renderer_->screenToCanvas(p);
 }
 
+void SdlBackend::handle(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    // What the window showed may be gone (uncovered, resized): the next frame draws even if still.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED))
+        renderer_->redrawNextFrame();
+    RawEvent raw;
+    if (!toRaw(e, raw)) return;
+    raw.time = input_.now();
+    translator_.handle(raw);
+    if (translator_.quitRequested()) app_.quit();
+}
+
 void SdlBackend::pollEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        RawEvent raw;
-        if (!toRaw(e, raw)) continue;
-        raw.time = input_.now();
-        translator_.handle(raw);
-    }
+    while (SDL_PollEvent(&e)) handle(&e);
     if (translator_.quitRequested()) app_.quit();
+}
+
+void SdlBackend::waitUntil(uint64_t deadline) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    SDL_Event e;
+    pollEvents();
+    while (!app_.quitRequested()) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        const double left = static_cast<double>(deadline - now) / freq;
+        // Asleep until an event comes (handled, with its time, as it comes) or the deadline; the
+        // last part of a millisecond, which SDL cannot wait for, is slept without events.
+        if (left >= 0.001) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000.0))) handle(&e);
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
+    }
 }
 
 void SdlBackend::render() {
@@ -198,7 +228,7 @@ void SdlBackend::render() {
         style.wrap = false;
         renderer_->drawText("> " + translator_.consoleLine() + "_", style, {24, ref.y - h, ref.x - 48, h});
     }
-    renderer_->present();
+    presented_ = renderer_->present();
 }
 
 void SdlBackend::frame(double dt) {
@@ -211,29 +241,27 @@ void SdlBackend::frame(double dt) {
 }
 
 int SdlBackend::run(double seconds) {
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double frameBudget = 1.0 / 60.0;
-    const Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 last = start;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / kFrameRate;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    uint64_t last = start;
+    uint64_t deadline = start + period;
     double dt = app_.config().fixedStep;
     int frames = 0;
     while (!app_.quitRequested()) {
+        presented_ = false;
         frame(dt);
         if (app_.quitRequested()) break;
         ++frames;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double spent = (now - last) / freq;
-        // Without vsync the loop would spin; rest out the rest of a 60 Hz frame, looking at the
-        // events every millisecond so each gets the time it came within one.
-        while (spent < frameBudget && !app_.quitRequested()) {
-            SDL_Delay(1);
-            pollEvents();
-            now = SDL_GetPerformanceCounter();
-            spent = (now - last) / freq;
-        }
-        dt = (now - last) / freq;
+        // Frames start on a fixed 60 Hz grid, not a frame's length after the last one ended, so
+        // the rate holds; a display's refresh paces a presented frame by itself.
+        if (!(presented_ && renderer_->vsync())) waitUntil(deadline);
+        const uint64_t now = SDL_GetPerformanceCounter();
+        // A frame that ran past the next deadline starts the grid again rather than rushing.
+        deadline = now >= deadline + period ? now + period : deadline + period;
+        dt = static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;
-        if (seconds > 0 && (now - start) / freq >= seconds) break;
+        if (seconds > 0 && static_cast<double>(now - start) / static_cast<double>(freq) >= seconds) break;
     }
     return frames;
 }

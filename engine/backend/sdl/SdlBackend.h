@@ -12,13 +12,17 @@ class App;
 class Renderer;
 
 // The desktop window: a 540x960 portrait window (resizable, letterboxed), the real clock with a
-// capped step, the mouse as one touch, keys by name and a debug console line.
+// capped step, the mouse as one touch, keys by name and a debug console line. Frames run on a
+// fixed 60 Hz grid (events handled as they come between them); a frame that draws nothing new is
+// not presented.
 class SdlBackend {
 public:
     static constexpr int kWindowWidth = 540;
     static constexpr int kWindowHeight = 960;
     // Longest step one frame may take, so a stall (a dragged window) does not leap the game.
     static constexpr double kMaxStep = 0.1;
+    // Frames a second when the display does not pace them.
+    static constexpr uint64_t kFrameRate = 60;
 
     // Whether a display is announced at all ($DISPLAY, $WAYLAND_DISPLAY or $SDL_VIDEODRIVER).
     static bool displayAnnounced();
@@ -40,6 +44,9 @@ public:
 private:
     SdlBackend(App& app, void* window, std::unique_ptr<Renderer> renderer);
     void pollEvents();
+    void handle(const void* sdlEvent);
+    // Events as they come until the performance counter reaches `deadline`.
+    void waitUntil(uint64_t deadline);
     void render();
     Vector2 toCanvas(Vector2 windowPoint) const;
 
@@ -49,6 +56,7 @@ private:
     Input input_;
     EventTranslator translator_;
     int renderSystem_ = 0;
+    bool presented_ = false;  // the last frame reached the screen (not skipped as still)
     // The input clock: the App's time at the current frame's start plus the real time since, so
     // an event's time reads on the game's own clock (which skips what loading stalls held up).
     double clockBase_ = 0;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundReader.h"
@@ -270,5 +272,104 @@ TEST(SoundReader, Mp3SamplesAreWhatLibsndfileRead) {
         }
         sf_close(ref);
         EXPECT_EQ(total, info.frames);
+    }
+}
+
+namespace {
+
+// Everything a mixer plays of `clip` in 256-frame calls, with the voice moved, re-pitched or
+// paused at given calls; the voice's state and position after each call too.
+std::vector<float> playThrough(const std::shared_ptr<AudioClip>& clip, const std::vector<std::function<void(Mixer&, Mixer::VoiceId, int)>>& steps,
+                               int calls) {
+    Mixer mixer;
+    const Mixer::VoiceId id = mixer.addVoice();
+    mixer.setClip(id, clip);
+    mixer.play(id);
+    std::vector<float> heard;
+    std::vector<float> buffer(2 * 256);
+    for (int call = 0; call < calls; ++call) {
+        for (const auto& step : steps) step(mixer, id, call);
+        mixer.mix(buffer.data(), 256);
+        heard.insert(heard.end(), buffer.begin(), buffer.end());
+        heard.push_back(static_cast<float>(mixer.position(id)));
+        heard.push_back(static_cast<float>(mixer.state(id)));
+    }
+    return heard;
+}
+
+}  // namespace
+
+// A song's track streamed from its compressed bytes plays exactly what the whole decode plays:
+// straight through to its end, across seeks far ahead and back, at another pitch and through a
+// pause; its length is the whole decode's, so the song ends on the same frame.
+TEST(AudioLoader, AStreamedTrackPlaysTheSamplesOfTheWholeDecode) {
+    AudioApp app;
+    const std::string path = ::testing::TempDir() + "/streamed_track_" + std::to_string(::getpid()) + ".mp3";
+    const int64_t frames = 12 * 48000;
+    ASSERT_TRUE(writeSound(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 48000, 2, frames, [](int64_t i, int c) {
+        return 0.3f * static_cast<float>(std::sin(2 * M_PI * (220.0 + 0.01 * double(i)) * double(i) / 48000 + c));
+    }));
+    const AudioLoader::Result whole = AudioLoader::decode(path, {});
+    const AudioLoader::Result streamed = AudioLoader::decodeStreamed(path, {});
+    ASSERT_TRUE(whole.clip && streamed.clip) << whole.error << streamed.error;
+    ASSERT_NE(streamed.clip->stream(), nullptr);
+    EXPECT_EQ(streamed.clip->samples(), whole.clip->samples());
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Mixer&, Mixer::VoiceId, int)>> steps;
+    };
+    const int toEnd = static_cast<int>(whole.clip->samples() / 256) + 4;
+    const Case cases[] = {
+        {"straight to the end", {}},
+        {"a seek far ahead, then back", {[](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 40) m.setPosition(id, 9.5 * 48000 + 0.25);
+             if (call == 90) m.setPosition(id, 1.0 * 48000);
+         }}},
+        {"another pitch", {[](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 10) m.setPitch(id, 1.37f);
+         }}},
+        {"a pause", {[](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 30) m.pause(id);
+             if (call == 60) m.unPause(id);
+         }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(playThrough(whole.clip, c.steps, toEnd) == playThrough(streamed.clip, c.steps, toEnd));
+    }
+}
+
+// Streaming raises the length a track may have; the header checks still hold, under the stream
+// limits, and a track that cannot stream is decoded whole under the usual ones.
+TEST(AudioLoader, StreamedTracksHaveLimitsOfTheirOwn) {
+    const std::string mp3 = ::testing::TempDir() + "/stream_limits_" + std::to_string(::getpid()) + ".mp3";
+    const std::string wav = ::testing::TempDir() + "/stream_limits_44k_" + std::to_string(::getpid()) + ".wav";
+    ASSERT_TRUE(writeSound(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 48000, 2, 6 * 48000));
+    ASSERT_TRUE(writeSound(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 6 * 44100));
+    struct Case {
+        const char* name;
+        const std::string& path;
+        double maxSeconds, maxStreamSeconds;
+        int64_t maxStreamBytes;
+        bool plays, streams;
+    };
+    const Case cases[] = {
+        {"longer than a whole decode may be", mp3, 4, 60, 1 << 26, true, true},
+        {"longer than a stream may be", mp3, 4, 5, 1 << 26, false, false},
+        {"more bytes than a stream may hold", mp3, 60, 60, 1000, false, false},
+        {"another rate: decoded whole", wav, 60, 60, 1 << 26, true, false},
+        {"another rate, too long for a whole decode", wav, 4, 60, 1 << 26, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioLoader::Limits limits;
+        limits.maxSeconds = c.maxSeconds;
+        limits.maxStreamSeconds = c.maxStreamSeconds;
+        limits.maxStreamFileBytes = c.maxStreamBytes;
+        const AudioLoader::Result r = AudioLoader::decodeStreamed(c.path, limits);
+        EXPECT_EQ(r.clip != nullptr, c.plays) << r.error;
+        if (r.clip) {
+            EXPECT_EQ(r.clip->stream() != nullptr, c.streams);
+        }
     }
 }

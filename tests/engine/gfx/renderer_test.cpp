@@ -5,6 +5,10 @@
 
 #include "engine/gfx/Renderer.h"
 
+#include <SDL.h>
+
+#include <optional>
+
 using namespace engine;
 
 namespace {
@@ -61,6 +65,12 @@ TEST(RendererBlits, DrawWhatTrianglesDraw) {
         {"region", {10, 10, 48, 48}, {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}, Color::white(), {2, 2}},
         {"tinted", {10, 10, 64, 64}, {full[0], full[1], full[2], full[3]}, Color(1.f, 0.5f, 0.25f, 0.6f), {4, 4}},
         {"half off screen", {-32, 120, 64, 64}, {full[0], full[1], full[2], full[3]}, Color::white(), {4, 4}},
+        // Blits are cut to the output before they are scaled: the part that shows keeps its texels.
+        {"mirrored across the right edge", {120, 40, 64, 64}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, Color::white(), {4, 4}},
+        {"upside down across the top", {40, 130, 64, 64}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, Color::white(), {4, 4}},
+        {"over every edge", {-20, -30, 200, 210}, {full[0], full[1], full[2], full[3]}, Color::white(), {4, 4}},
+        {"a region across the bottom", {30, -24, 48, 48}, {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}},
+         Color(0.5f, 1.f, 1.f, 0.8f), {2, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,4 +90,68 @@ TEST(RendererBlits, DrawWhatTrianglesDraw) {
             }
         EXPECT_GT(drawn, 0);
     }
+}
+
+TEST(RendererBlits, ADrawWhollyOffScreenLeavesTheFrameAlone) {
+    const Vector2 full[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (const Rect dst : {Rect{-80, 40, 64, 64}, Rect{170, 40, 64, 64}, Rect{40, 165, 64, 64}, Rect{40, -70, 64, 64}}) {
+        const Image shot = draw({"off", dst, {full[0], full[1], full[2], full[3]}, Color::white(), {4, 4}}, true);
+        for (int y = 0; y < kOut; ++y)
+            for (int x = 0; x < kOut; ++x) ASSERT_EQ(shot.pixel(x, y), kBackground) << x << "," << y;
+    }
+}
+
+// The window records each frame's draws and sends them to SDL, with the present, only when they
+// differ from the frame on screen. Drawn in SDL's offscreen window (no display needed).
+TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_Window* window = video ? SDL_CreateWindow("still", 0, 0, kOut, kOut, SDL_WINDOW_HIDDEN) : nullptr;
+    auto r = window ? Renderer::createForWindow(window) : nullptr;
+    if (!r) {
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
+    }
+    r->setReferenceSize({float(kOut), float(kOut)});
+    r->setSkipStillFrames(true);
+    const auto first = blocks(), twin = blocks();  // the same pixels, another picture
+    struct Case {
+        const char* name;
+        bool twin;  // draws the other picture
+        Rect dst;
+        Color tint;
+        std::optional<Rect> clip;
+        bool redraw;  // the window was exposed
+        bool presented;
+    };
+    const Rect at{20, 20, 64, 64};
+    const Case cases[] = {
+        {"the first frame", false, at, Color::white(), {}, false, true},
+        {"the same again", false, at, Color::white(), {}, false, false},
+        {"moved a pixel", false, {21, 20, 64, 64}, Color::white(), {}, false, true},
+        {"still there", false, {21, 20, 64, 64}, Color::white(), {}, false, false},
+        {"tinted", false, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), {}, false, true},
+        {"clipped", false, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, false, true},
+        {"the clip kept", false, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, false, false},
+        {"another picture alike", true, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, false, true},
+        {"exposed", true, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, true, true},
+        {"back to the first frame", false, at, Color::white(), {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.redraw) r->redrawNextFrame();
+        r->beginFrame(kBackground);
+        r->setClip(c.clip);
+        r->drawTexture(r->texture(c.twin ? twin : first).get(), c.dst, {0, 0, 1, 1}, c.tint);
+        EXPECT_EQ(r->present(), c.presented);
+    }
+    // What shows is the last frame drawn: the picture where the first frame had it.
+    const Image shown = r->capture();
+    EXPECT_NE(shown.pixel(30, kOut - 30), kBackground);
+    EXPECT_EQ(shown.pixel(100, kOut - 30), kBackground);
+    r.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

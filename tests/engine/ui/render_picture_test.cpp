@@ -423,3 +423,42 @@ TEST(RenderPicture, TheScreenshotDrawsAsTheWindowsSoftwareRenderer) {
     ASSERT_EQ(shot->rgba.size(), window.rgba.size());
     EXPECT_TRUE(shot->rgba == window.rgba);
 }
+
+// Text layouts are kept by text, font, size, spacing and width: each change lays the text out anew.
+TEST(RendererText, AKeptLayoutFollowsEveryChangeOfItsText) {
+    auto kept = engine::Renderer::createSoftware(16, 16);
+    engine::ui::FrameRenderer::useDefaultFonts(*kept);
+    struct Case {
+        const char* name;
+        const char* text;
+        float size;
+        bool bold;
+        float spacing;
+        float width;
+    };
+    const Case cases[] = {
+        {"first", "Chơi tự do ngay", 40, false, 1, 200},
+        {"same again", "Chơi tự do ngay", 40, false, 1, 200},
+        {"other text", "Cốt truyện", 40, false, 1, 200},
+        {"bigger", "Cốt truyện", 60, false, 1, 200},
+        {"bold", "Cốt truyện", 60, true, 1, 200},
+        {"spaced", "Cốt truyện", 60, true, 1.5f, 200},
+        {"narrower", "Cốt truyện", 60, true, 1.5f, 120},
+        {"back to the first", "Chơi tự do ngay", 40, false, 1, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::TextStyle style;
+        style.fontSize = c.size;
+        style.bold = c.bold;
+        style.lineSpacing = c.spacing;
+        auto fresh = engine::Renderer::createSoftware(16, 16);
+        engine::ui::FrameRenderer::useDefaultFonts(*fresh);
+        const engine::TextLayout& a = kept->layoutText(c.text, style, c.width);
+        const engine::TextLayout& b = fresh->layoutText(c.text, style, c.width);
+        EXPECT_EQ(a.lines, b.lines);
+        EXPECT_EQ(a.lineWidths, b.lineWidths);
+        EXPECT_EQ(a.lineHeight, b.lineHeight);
+        EXPECT_GT(a.size.x, 0);
+    }
+}

@@ -487,11 +487,13 @@ TEST_F(ScreensTrust, AHouseAdsCallToPlayOpensItsSongsRow) {
     app().scenes().load("ModeSelect");
     ASSERT_TRUE(runUntil([&] { return find("BtnFreePlay") != nullptr; }, 10));
     EXPECT_FALSE(static_cast<bool>(engine::HouseAd::openSong));
-    engine::AdOverlay* other = engine::AdOverlay::open({});
+    engine::Ref<engine::AdOverlay> other(engine::AdOverlay::open({}));
     step();
+    ASSERT_TRUE(other);
     find("Action", other->gameObject())->getComponent<engine::ui::Button>()->onClick();
-    step();
     EXPECT_TRUE(other->closed());
+    step();
+    EXPECT_FALSE(other) << "the closed ad goes";
     EXPECT_EQ(app().scenes().activeSceneName(), "ModeSelect");
 }
 

@@ -33,13 +33,18 @@ struct JpegErrors {
 
 void onJpegMessage(j_common_ptr) {}  // warnings on damaged data: the decode answers for them
 
-// Kept free of objects with destructors: a longjmp out of libjpeg lands here.
-bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, JpegErrors& errors) {
-    jpeg_decompress_struct info;
+// A fatal error of the decoder jumps back to `errors.jump`, which the caller sets next.
+void watchErrors(jpeg_decompress_struct& info, JpegErrors& errors) {
     std::memset(&info, 0, sizeof info);
     info.err = jpeg_std_error(&errors.mgr);
     errors.mgr.error_exit = onJpegError;
     errors.mgr.output_message = onJpegMessage;
+}
+
+// Kept free of objects with destructors: a longjmp out of libjpeg lands here.
+bool readJpegSize(const unsigned char* data, size_t size, int& width, int& height, JpegErrors& errors) {
+    jpeg_decompress_struct info;
+    watchErrors(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -59,10 +64,7 @@ enum class JpegResult { ok, notJpeg, tooLarge, noMemory };
 JpegResult readJpeg(const unsigned char* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
                     JpegErrors& errors) {
     jpeg_decompress_struct info;
-    std::memset(&info, 0, sizeof info);
-    info.err = jpeg_std_error(&errors.mgr);
-    errors.mgr.error_exit = onJpegError;
-    errors.mgr.output_message = onJpegMessage;
+    watchErrors(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return JpegResult::notJpeg;

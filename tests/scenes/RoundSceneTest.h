@@ -29,6 +29,14 @@ protected:
     engine::AudioConfig audioConfig;
     // The active object of that name, or null.
     engine::GameObject* named(const std::string& name) { return app().world().find(name); }
+    // The active object of that name not on its way out, under `under` when one is given.
+    engine::GameObject* find(const std::string& name, engine::GameObject* under = nullptr) {
+        for (auto& go : app().world().objects())
+            if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy() &&
+                (!under || go->transform()->isChildOf(under->transform())))
+                return go.get();
+        return nullptr;
+    }
     // A finger down and up at the centre of the named object, one frame each, as a player taps.
     bool tap(const std::string& name) {
         engine::GameObject* go = named(name);

@@ -61,13 +61,6 @@ protected:
         ASSERT_TRUE(runUntil([&] { return app().scenes().activeSceneName() == "ModeSelect" && find("BtnStoryMode"); }, 5));
         runFor(1.0);
     }
-    GameObject* find(const std::string& name, GameObject* under = nullptr) {
-        for (auto& go : app().world().objects())
-            if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy() &&
-                (!under || go->transform()->isChildOf(under->transform())))
-                return go.get();
-        return nullptr;
-    }
     // BALLAD_SHOT_DIR keeps the pictures for a look.
     engine::Image shot(const std::string& name) {
         const char* keep = std::getenv("BALLAD_SHOT_DIR");

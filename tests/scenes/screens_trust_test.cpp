@@ -68,13 +68,6 @@ protected:
         BannerArea::heightDevideWidth = 0;
         RoundSceneTest::TearDown();
     }
-    GameObject* find(const std::string& name, GameObject* under = nullptr) {
-        for (auto& go : app().world().objects())
-            if (go->name() == name && !go->isDestroyRequested() && go->activeInHierarchy() &&
-                (!under || go->transform()->isChildOf(under->transform())))
-                return go.get();
-        return nullptr;
-    }
     void openSongList() {
         app().scenes().load("LevelSelect");
         ASSERT_TRUE(runUntil([&] { return find("BtnTab0") && ListSongController::current(); }, 10));

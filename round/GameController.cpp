@@ -1024,11 +1024,9 @@ void GameController::addTouchEffect(Vector3 position, int lane) {
         if (!obj) return;
         touchEffectPool.add(obj);
     }
+    // Enabling it burst its sparks (they fly from its own place): move and colour it now.
     obj->transform()->setPosition(position);
-    if (TouchEffect* effect = obj->getComponent<TouchEffect>()) {
-        effect->SetColorId(lane);
-        if (engine::ParticleBurst* burst = effect->particle.get()) burst->Play();
-    }
+    if (TouchEffect* effect = obj->getComponent<TouchEffect>()) effect->SetColorId(lane);
     engine::Ref<engine::GameObject> ref(obj);
     engine::Ref<GameController> self(this);
     engine::delayedCall(1.f, [ref, self] {

@@ -58,6 +58,12 @@ void ParticleBurst::Play() {
     }
 }
 
+void ParticleBurst::setColor(engine::Color color) {
+    startColor = color;
+    for (auto& s : sparks_)
+        if (auto* go = s.object.get()) go->getComponent<engine::SpriteRenderer>()->color = color;
+}
+
 void ParticleBurst::Stop() {
     playing_ = false;
     for (auto& s : sparks_)

@@ -19,6 +19,8 @@ public:
     int sortingOrder = 20;
 
     void Play();
+    // The colour of the next bursts and of the sparks in flight.
+    void setColor(engine::Color color);
     void Stop();
     bool isPlaying() const { return playing_; }
     // Sparks currently shown.

@@ -302,6 +302,8 @@ std::vector<Color> defaultLaneColors() {
 GameObject* buildTouchEffect(const std::vector<Color>& laneColors) {
     GameObject* go = GameObject::create("TouchEffect");
     auto* burst = go->addComponent<engine::ParticleBurst>();
+    // Taken from its pool (enabled) on each PERFECT, it bursts; the round then gives it its lane.
+    go->addComponent<PlayOnEnable>();
     auto* effect = go->addComponent<TouchEffect>();
     effect->particle = burst;
     effect->colorLane = laneColors.empty() ? defaultLaneColors() : laneColors;

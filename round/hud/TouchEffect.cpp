@@ -6,5 +6,5 @@ void TouchEffect::awake() {
 
 void TouchEffect::SetColorId(int lane) {
     if (lane < 0 || lane >= static_cast<int>(colorLane.size())) return;
-    if (auto* p = particle.get()) p->startColor = colorLane[lane];
+    if (auto* p = particle.get()) p->setColor(colorLane[lane]);
 }

@@ -4,6 +4,7 @@
 #include "engine/io/Resources.h"
 #include "round/chart/MusicPlayer.h"
 #include "engine/gfx/ParticleBurst.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "round/hud/RoundHudBuilder.h"
 #include "round/hud/TouchEffect.h"
 
@@ -52,6 +53,13 @@ TEST_F(RoundEffects, PerfectHitPlaysABurstInItsLaneColour) {
             EXPECT_EQ(playing->transform()->position(), at);
             step();
             EXPECT_GT(playing->particle->aliveCount(), 0);
+            // The burst starts as the pooled object is enabled; its sparks still fly in this lane's colour.
+            const engine::Color lane = laneColors[static_cast<size_t>(c.lane)];
+            for (auto* spark : playing->gameObject()->getComponentsInChildren<engine::SpriteRenderer>()) {
+                EXPECT_EQ(spark->color.r, lane.r);  // (they fade as they fly)
+                EXPECT_EQ(spark->color.g, lane.g);
+                EXPECT_EQ(spark->color.b, lane.b);
+            }
         }
         box->endMoving();
     }

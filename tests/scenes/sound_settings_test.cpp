@@ -138,6 +138,19 @@ TEST_F(HeardGame, SoundSettingSilencesButtonsAndTheRoundsEffects) {
     EXPECT_GT(loudest(3), 0.1f) << "the song with music on";
 }
 
+// Sound off from an earlier session holds from the first scene on: no click, no count-in.
+TEST_F(HeardGame, SoundOffStoredBeforeLaunchHoldsFromTheFirstScene) {
+    settings(false, false);
+    load("LevelSelect");
+    runFor(1);
+    ASSERT_TRUE(tap("BtnTab1"));
+    runFor(0.5);
+    EXPECT_EQ(loudest(1), 0.f) << "a click with sound off";
+    loadRound();
+    runFor(4);
+    EXPECT_EQ(loudest(4), 0.f) << "the count-in with sound off";
+}
+
 // Each button plays its role's clip, heard alone in the mix (music off) at the effects volume.
 TEST_F(HeardGame, ButtonsSoundTheirRoleAtTheTap) {
     struct Case {

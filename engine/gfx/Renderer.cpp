@@ -210,6 +210,21 @@ struct Renderer::Impl {
         return true;
     }
     void drawTiles();
+    // Sends only the redrawn tiles to the window (rows of them merged); false if SDL cannot.
+    bool presentTiles() {
+        std::vector<SDL_Rect> rects;
+        const int cols = tileColumns(), rows = tileRows();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                if (!dirty[size_t(r * cols + c)]) continue;
+                int end = c;
+                while (end + 1 < cols && dirty[size_t(r * cols + end + 1)]) ++end;
+                rects.push_back({c * kTileW, r * kTileH, std::min((end + 1) * kTileW, output.w) - c * kTileW,
+                                 std::min(kTileH, output.h - r * kTileH)});
+                c = end;
+            }
+        return SDL_RenderFlush(renderer) == 0 && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) == 0;
+    }
 
     void submit(const Command& c) {
         if (skipStill)
@@ -434,6 +449,7 @@ bool Renderer::present() {
         std::swap(impl_->recorded, impl_->onScreen);
         impl_->recorded.clear();
         impl_->redrawNext = false;
+        if (impl_->redrawnShare < 1 && impl_->presentTiles()) return true;
     }
     SDL_RenderPresent(impl_->renderer);
     return true;

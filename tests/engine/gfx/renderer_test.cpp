@@ -101,19 +101,35 @@ TEST(RendererBlits, ADrawWhollyOffScreenLeavesTheFrameAlone) {
     }
 }
 
-// The window records each frame's draws and sends them to SDL, with the present, only when they
-// differ from the frame on screen. Drawn in SDL's offscreen window (no display needed).
-TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    SDL_Window* window = video ? SDL_CreateWindow("still", 0, 0, kOut, kOut, SDL_WINDOW_HIDDEN) : nullptr;
-    auto r = window ? Renderer::createForWindow(window) : nullptr;
-    if (!r) {
+namespace {
+
+// The window's software renderer on SDL's offscreen window (no display needed).
+struct OffscreenWindow {
+    OffscreenWindow(int w, int h) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        window = video ? SDL_CreateWindow("window", 0, 0, w, h, SDL_WINDOW_HIDDEN) : nullptr;
+        renderer = window ? Renderer::createForWindow(window) : nullptr;
+    }
+    ~OffscreenWindow() {
+        renderer.reset();
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
     }
+    bool video = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace
+
+// The window records each frame's draws and sends them to SDL, with the present, only when they
+// differ from the frame on screen.
+TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
+    OffscreenWindow offscreen(kOut, kOut);
+    if (!offscreen.renderer) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
+    Renderer* r = offscreen.renderer.get();
     r->setReferenceSize({float(kOut), float(kOut)});
     r->setSkipStillFrames(true);
     const auto first = blocks(), twin = blocks();  // the same pixels, another picture
@@ -151,9 +167,6 @@ TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
     const Image shown = r->capture();
     EXPECT_NE(shown.pixel(30, kOut - 30), kBackground);
     EXPECT_EQ(shown.pixel(100, kOut - 30), kBackground);
-    r.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 namespace {
@@ -178,17 +191,9 @@ std::shared_ptr<Image> noise(int w, int h, uint8_t alpha) {
 // A frame that differs from the one on screen in a few draws is redrawn only in the tiles they
 // touch; what shows is exactly what drawing the whole frame gives.
 TEST(RendererPartialRedraw, MatchesAWholeFrame) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
-    constexpr int kW = 270, kH = 480;
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    SDL_Window* window = video ? SDL_CreateWindow("partial", 0, 0, kW, kH, SDL_WINDOW_HIDDEN) : nullptr;
-    auto r = window ? Renderer::createForWindow(window) : nullptr;
-    if (!r) {
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
-    }
+    OffscreenWindow offscreen(270, 480);
+    if (!offscreen.renderer) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
+    Renderer* r = offscreen.renderer.get();
     r->setReferenceSize({540, 960});  // drawn at half size, so every blit is scaled
     r->setSkipStillFrames(true);
     const auto backdrop = r->texture(noise(97, 131, 255));
@@ -248,7 +253,4 @@ TEST(RendererPartialRedraw, MatchesAWholeFrame) {
             for (int x = 0; x < whole.width; ++x) differing += partial.pixel(x, y) != whole.pixel(x, y);
         EXPECT_EQ(differing, 0);
     }
-    r.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

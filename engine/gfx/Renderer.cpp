@@ -184,6 +184,7 @@ struct Renderer::Impl {
     // differs from the one on screen in a few draws is redrawn only in the tiles they touch.
     bool keepsFrame = false;
     std::vector<uint8_t> dirty;  // per tile, row by row
+    std::vector<SDL_Rect> dirtyRects;
     float redrawnShare = 1;
 
     int tileColumns() const { return (output.w + kTileW - 1) / kTileW; }
@@ -212,7 +213,8 @@ struct Renderer::Impl {
     void drawTiles();
     // Sends only the redrawn tiles to the window (rows of them merged); false if SDL cannot.
     bool presentTiles() {
-        std::vector<SDL_Rect> rects;
+        std::vector<SDL_Rect>& rects = dirtyRects;
+        rects.clear();
         const int cols = tileColumns(), rows = tileRows();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
@@ -439,9 +441,9 @@ bool Renderer::present() {
     if (impl_->skipStill) {
         if (!impl_->redrawNext && impl_->recorded == impl_->onScreen) return false;
         if (impl_->keepsFrame) {
-            const bool partial = !impl_->redrawNext && (impl_->dirty.assign(size_t(impl_->tileColumns() * impl_->tileRows()), 0),
-                                                        impl_->markChanges());
-            if (!partial) impl_->dirty.assign(size_t(impl_->tileColumns() * impl_->tileRows()), 1);
+            const size_t tiles = size_t(impl_->tileColumns() * impl_->tileRows());
+            impl_->dirty.assign(tiles, 0);
+            if (impl_->redrawNext || !impl_->markChanges()) impl_->dirty.assign(tiles, 1);
             impl_->drawTiles();
         } else {
             for (const auto& c : impl_->recorded) impl_->execute(c);

@@ -215,6 +215,7 @@ TEST(RendererPartialRedraw, MatchesAWholeFrame) {
     };
     const Case cases[] = {
         {"a moving item", {back, {note.get(), {50, 700, 60, 80}}}, {back, {note.get(), {57, 689, 60, 80}}}},
+        {"an item gone far away", {back, {note.get(), {50, 700, 60, 80}}}, {back, {note.get(), {400, 150, 60, 80}}}},
         {"a scaled item", {back, {note.get(), {300, 100, 60, 80}}}, {back, {note.get(), {295, 93, 71, 93}}}},
         {"an item over a translucent one", {back, veiled, {note.get(), {150, 350, 60, 80}}},
          {back, veiled, {note.get(), {163, 371, 60, 80}}}},

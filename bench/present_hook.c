@@ -1,4 +1,4 @@
-// Preloaded into the game by bench/window_pacing.sh: stamps every SDL_RenderPresent with the wall
+// Preloaded into the game by bench/window_pacing.sh: stamps every SDL_RenderPresent (and partial present) with the wall
 // clock (nanoseconds) and writes the stamps, one a line, to $BALLAD_PRESENT_LOG at exit. Measures
 // the window from outside, so the same script times any build.
 #define _GNU_SOURCE
@@ -11,13 +11,26 @@ enum { kMaxStamps = 1 << 20 };  // about 4.8 hours of frames at 60 a second
 static long long stamps[kMaxStamps];
 static int count;
 
+static void stamp(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    if (count < kMaxStamps) stamps[count++] = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
 void SDL_RenderPresent(void* renderer) {
     static void (*real)(void*);
     if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
     real(renderer);
-    struct timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    if (count < kMaxStamps) stamps[count++] = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+    stamp();
+}
+
+// The game presents a frame redrawn in part by sending only those parts to the window.
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int n) {
+    static int (*real)(void*, const void*, int);
+    if (!real) real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    const int rc = real(window, rects, n);
+    stamp();
+    return rc;
 }
 
 __attribute__((destructor)) static void writeStamps(void) {

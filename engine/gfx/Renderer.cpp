@@ -73,6 +73,10 @@ constexpr size_t kMaxLineBytes = 1024;
 constexpr size_t kMaxLayouts = 2048;
 // A font file read whole into memory; Noto Sans is ~0.6 MB a face.
 constexpr size_t kMaxFontBytes = 32u << 20;
+// The window's software frame is drawn in tiles of this many output pixels, each cut to its tile:
+// SDL samples a scaled blit it clips a little differently from a whole one, so a frame redrawn
+// only where it changed matches a whole frame only if both cut every draw the same way.
+constexpr int kTileW = 90, kTileH = 96;
 
 }  // namespace
 
@@ -154,6 +158,7 @@ struct Renderer::Impl {
         SDL_Color color{};
         SDL_FRect area{};     // Clear: the viewport
         SDL_Rect clip{};      // Clip: the rect, none when empty
+        SDL_Rect bounds{};    // Quad: the output pixels it may touch (not compared)
         bool operator==(const Command& o) const {
             if (kind != o.kind || serial != o.serial || std::memcmp(&color, &o.color, sizeof color) != 0) return false;
             if (kind == Kind::Clear)
@@ -175,6 +180,53 @@ struct Renderer::Impl {
     bool redrawNext = true;
     std::vector<Command> recorded, onScreen;
     bool vsync = false;
+    // SDL's software renderer on the window keeps the frame between presents, so a frame that
+    // differs from the one on screen in a few draws is redrawn only in the tiles they touch.
+    bool keepsFrame = false;
+    std::vector<uint8_t> dirty;  // per tile, row by row
+    std::vector<SDL_Rect> dirtyRects;
+    float redrawnShare = 1;
+
+    int tileColumns() const { return (output.w + kTileW - 1) / kTileW; }
+    int tileRows() const { return (output.h + kTileH - 1) / kTileH; }
+    void markTiles(const SDL_Rect& b) {
+        const int cols = tileColumns(), rows = tileRows();
+        if (b.w <= 0 || b.h <= 0) return;
+        const int c0 = std::max(0, b.x / kTileW), c1 = std::min(cols - 1, (b.x + b.w - 1) / kTileW);
+        const int r0 = std::max(0, b.y / kTileH), r1 = std::min(rows - 1, (b.y + b.h - 1) / kTileH);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) dirty[size_t(r * cols + c)] = 1;
+    }
+    // Marks the tiles where the recorded frame differs from the one on screen; false when the
+    // whole frame must be drawn (a clear, a clip or the number of draws changed).
+    bool markChanges() {
+        if (recorded.size() != onScreen.size()) return false;
+        for (size_t i = 0; i < recorded.size(); ++i) {
+            const Command &a = recorded[i], &b = onScreen[i];
+            if (a == b) continue;
+            if (a.kind != Command::Kind::Quad || b.kind != Command::Kind::Quad) return false;
+            markTiles(a.bounds);
+            markTiles(b.bounds);
+        }
+        return true;
+    }
+    void drawTiles();
+    // Sends only the redrawn tiles to the window (rows of them merged); false if SDL cannot.
+    bool presentTiles() {
+        std::vector<SDL_Rect>& rects = dirtyRects;
+        rects.clear();
+        const int cols = tileColumns(), rows = tileRows();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                if (!dirty[size_t(r * cols + c)]) continue;
+                int end = c;
+                while (end + 1 < cols && dirty[size_t(r * cols + end + 1)]) ++end;
+                rects.push_back({c * kTileW, r * kTileH, std::min((end + 1) * kTileW, output.w) - c * kTileW,
+                                 std::min(kTileH, output.h - r * kTileH)});
+                c = end;
+            }
+        return SDL_RenderFlush(renderer) == 0 && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) == 0;
+    }
 
     void submit(const Command& c) {
         if (skipStill)
@@ -182,7 +234,7 @@ struct Renderer::Impl {
         else
             execute(c);
     }
-    void execute(const Command& c);
+    void execute(const Command& c, const SDL_Rect* tile = nullptr);
 
     ~Impl() {
         recorded.clear();
@@ -314,6 +366,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(void* sdlWindow) {
     // The window's software renderer keeps trimmed textures: it is not held to the headless
     // pictures' exact pixels, and whole frames would cost it the memory trimming saves.
     r->impl_->blitRects = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    r->impl_->keepsFrame = r->impl_->blitRects;
     // SDL's software renderer claims the flag without waiting for anything.
     r->impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !r->impl_->blitRects;
     r->impl_->ttf = acquireTtf();
@@ -387,10 +440,18 @@ bool Renderer::present() {
     if (!impl_->renderer || !impl_->window) return false;
     if (impl_->skipStill) {
         if (!impl_->redrawNext && impl_->recorded == impl_->onScreen) return false;
-        for (const auto& c : impl_->recorded) impl_->execute(c);
+        if (impl_->keepsFrame) {
+            const size_t tiles = size_t(impl_->tileColumns() * impl_->tileRows());
+            impl_->dirty.assign(tiles, 0);
+            if (impl_->redrawNext || !impl_->markChanges()) impl_->dirty.assign(tiles, 1);
+            impl_->drawTiles();
+        } else {
+            for (const auto& c : impl_->recorded) impl_->execute(c);
+        }
         std::swap(impl_->recorded, impl_->onScreen);
         impl_->recorded.clear();
         impl_->redrawNext = false;
+        if (impl_->redrawnShare < 1 && impl_->presentTiles()) return true;
     }
     SDL_RenderPresent(impl_->renderer);
     return true;
@@ -402,6 +463,26 @@ void Renderer::setSkipStillFrames(bool on) {
 }
 
 void Renderer::redrawNextFrame() { impl_->redrawNext = true; }
+
+float Renderer::redrawnShare() const { return impl_->redrawnShare; }
+
+void Renderer::Impl::drawTiles() {
+    const int cols = tileColumns(), rows = tileRows();
+    size_t drawn = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (!dirty[size_t(r * cols + c)]) continue;
+            ++drawn;
+            const SDL_Rect tile{c * kTileW, r * kTileH, std::min(kTileW, output.w - c * kTileW),
+                                std::min(kTileH, output.h - r * kTileH)};
+            for (const auto& cmd : recorded) {
+                if (cmd.kind == Command::Kind::Quad && !SDL_HasIntersection(&cmd.bounds, &tile)) continue;
+                execute(cmd, &tile);
+            }
+        }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    redrawnShare = dirty.empty() ? 1.f : float(drawn) / float(dirty.size());
+}
 
 bool Renderer::vsync() const { return impl_->vsync; }
 
@@ -501,22 +582,44 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
     cmd.texture = texture;
     cmd.serial = texture ? texture->serial_ : 0;
     cmd.color = c;
+    if (impl_->keepsFrame) {
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+        }
+        // A pixel more each way for rounding; far-off corners are cut to the output first.
+        const auto px = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
+        const int l = px(std::floor(x0)) - 1, t = px(std::floor(y0)) - 1;
+        cmd.bounds = {l, t, px(std::ceil(x1)) + 1 - l, px(std::ceil(y1)) + 1 - t};
+    }
     impl_->submit(cmd);
 }
 
-void Renderer::Impl::execute(const Command& c) {
+void Renderer::Impl::execute(const Command& c, const SDL_Rect* tile) {
     SDL_Renderer* r = renderer;
     switch (c.kind) {
     case Command::Kind::Clear:
-        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderSetClipRect(r, tile);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        if (tile)
+            SDL_RenderFillRect(r, tile);  // a clear ignores the clip
+        else
+            SDL_RenderClear(r);
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
         SDL_RenderFillRectF(r, &c.area);
         return;
-    case Command::Kind::Clip:
-        SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
+    case Command::Kind::Clip: {
+        if (!tile) {
+            SDL_RenderSetClipRect(r, c.clip.w > 0 ? &c.clip : nullptr);
+            return;
+        }
+        SDL_Rect cut = *tile;
+        // An empty cut would read as "no clip"; one pixel off screen keeps "nothing shows".
+        if (c.clip.w > 0 && !SDL_IntersectRect(&c.clip, tile, &cut)) cut = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(r, &cut);
         return;
+    }
     case Command::Kind::Quad: break;
     }
     auto* t = c.texture ? static_cast<SDL_Texture*>(c.texture->handle_) : nullptr;

@@ -119,6 +119,9 @@ public:
     void setSkipStillFrames(bool on);
     // Draws and presents the next frame even when still (the window was exposed or resized).
     void redrawNextFrame();
+    // The share of the output the last present redrew (1 for a whole frame): the window's software
+    // frame is redrawn only in the tiles where its draws differ from the frame on screen.
+    float redrawnShare() const;
     // Whether present waits for the display's refresh.
     bool vsync() const;
 

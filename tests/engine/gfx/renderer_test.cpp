@@ -101,19 +101,35 @@ TEST(RendererBlits, ADrawWhollyOffScreenLeavesTheFrameAlone) {
     }
 }
 
-// The window records each frame's draws and sends them to SDL, with the present, only when they
-// differ from the frame on screen. Drawn in SDL's offscreen window (no display needed).
-TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    SDL_Window* window = video ? SDL_CreateWindow("still", 0, 0, kOut, kOut, SDL_WINDOW_HIDDEN) : nullptr;
-    auto r = window ? Renderer::createForWindow(window) : nullptr;
-    if (!r) {
+namespace {
+
+// The window's software renderer on SDL's offscreen window (no display needed).
+struct OffscreenWindow {
+    OffscreenWindow(int w, int h) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        window = video ? SDL_CreateWindow("window", 0, 0, w, h, SDL_WINDOW_HIDDEN) : nullptr;
+        renderer = window ? Renderer::createForWindow(window) : nullptr;
+    }
+    ~OffscreenWindow() {
+        renderer.reset();
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
     }
+    bool video = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace
+
+// The window records each frame's draws and sends them to SDL, with the present, only when they
+// differ from the frame on screen.
+TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
+    OffscreenWindow offscreen(kOut, kOut);
+    if (!offscreen.renderer) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
+    Renderer* r = offscreen.renderer.get();
     r->setReferenceSize({float(kOut), float(kOut)});
     r->setSkipStillFrames(true);
     const auto first = blocks(), twin = blocks();  // the same pixels, another picture
@@ -151,7 +167,91 @@ TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
     const Image shown = r->capture();
     EXPECT_NE(shown.pixel(30, kOut - 30), kBackground);
     EXPECT_EQ(shown.pixel(100, kOut - 30), kBackground);
-    r.reset();
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+// Odd-sized pixels that differ texel by texel, so a blit sampled one texel off shows.
+std::shared_ptr<Image> noise(int w, int h, uint8_t alpha) {
+    auto img = std::make_shared<Image>();
+    img->width = w;
+    img->height = h;
+    img->rgba.resize(size_t(w) * size_t(h) * 4);
+    uint32_t s = 12345u + uint32_t(w * 31 + h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            s = s * 1664525u + 1013904223u;
+            img->setPixel(x, y, Color::rgb255(uint8_t(s >> 24), uint8_t(s >> 16), uint8_t(s >> 8), alpha));
+        }
+    return img;
+}
+
+}  // namespace
+
+// A frame that differs from the one on screen in a few draws is redrawn only in the tiles they
+// touch; what shows is exactly what drawing the whole frame gives.
+TEST(RendererPartialRedraw, MatchesAWholeFrame) {
+    OffscreenWindow offscreen(270, 480);
+    if (!offscreen.renderer) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
+    Renderer* r = offscreen.renderer.get();
+    r->setReferenceSize({540, 960});  // drawn at half size, so every blit is scaled
+    r->setSkipStillFrames(true);
+    const auto backdrop = r->texture(noise(97, 131, 255));
+    const auto veil = r->texture(noise(41, 23, 120));
+    const auto note = r->texture(noise(13, 17, 200));
+    struct Item {
+        Item(const Texture* t, Rect d, Color c = Color::white(), std::optional<Rect> cut = {})
+            : texture(t), dst(d), tint(c), clip(cut) {}
+        const Texture* texture;
+        Rect dst;
+        Color tint;
+        std::optional<Rect> clip;
+    };
+    const Item back{backdrop.get(), {0, 0, 540, 960}};
+    const Item veiled{veil.get(), {100, 300, 300, 200}};
+    struct Case {
+        const char* name;
+        std::vector<Item> before, after;
+    };
+    const Case cases[] = {
+        {"a moving item", {back, {note.get(), {50, 700, 60, 80}}}, {back, {note.get(), {57, 689, 60, 80}}}},
+        {"an item gone far away", {back, {note.get(), {50, 700, 60, 80}}}, {back, {note.get(), {400, 150, 60, 80}}}},
+        {"a scaled item", {back, {note.get(), {300, 100, 60, 80}}}, {back, {note.get(), {295, 93, 71, 93}}}},
+        {"an item over a translucent one", {back, veiled, {note.get(), {150, 350, 60, 80}}},
+         {back, veiled, {note.get(), {163, 371, 60, 80}}}},
+        {"an item leaving the screen", {back, {note.get(), {500, 900, 60, 80}}}, {back, {note.get(), {525, 930, 60, 80}}}},
+        {"a tinted flat box", {back, {nullptr, {20, 20, 90, 40}, Color(1, 0, 0, 0.5f)}},
+         {back, {nullptr, {20, 20, 90, 40}, Color(0, 1, 0, 0.4f)}}},
+        {"a clipped item", {back, {note.get(), {200, 500, 120, 160}, Color::white(), Rect{210, 520, 70, 90}}},
+         {back, {note.get(), {206, 511, 120, 160}, Color::white(), Rect{210, 520, 70, 90}}}},
+    };
+    const auto frame = [&](const std::vector<Item>& items) {
+        r->beginFrame(kBackground);
+        for (const auto& it : items) {
+            r->setClip(it.clip);
+            if (it.texture)
+                r->drawTexture(it.texture, it.dst, {0, 0, 1, 1}, it.tint);
+            else
+                r->fillRect(it.dst, it.tint);
+        }
+        r->setClip(std::nullopt);
+        return r->present();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->redrawNextFrame();
+        ASSERT_TRUE(frame(c.before));
+        ASSERT_TRUE(frame(c.after));
+        EXPECT_LT(r->redrawnShare(), 0.5f);
+        const Image partial = r->capture();
+        r->redrawNextFrame();
+        ASSERT_TRUE(frame(c.after));
+        EXPECT_EQ(r->redrawnShare(), 1.f);
+        const Image whole = r->capture();
+        ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) differing += partial.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -2,11 +2,11 @@
 
 #include "ads/BannerArea.h"
 #include "engine/services/Analytics.h"
-#include "framework/AlphaLoading.h"
+#include "framework/loading/AlphaLoading.h"
 #include "round/DelayedAction.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
-#include "state/PlayCountPrefs.h"
+#include "state/config/PlayCountPrefs.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #include "ads/BannerArea.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 engine::Ref<BannerArea> BannerArea::ins;

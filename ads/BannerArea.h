@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/core/world/Component.h"
+#include "engine/core/world/Object.h"
 #include "engine/ui/RectTransform.h"
 
 // The strip at the bottom of a canvas kept free for the network banner. The advertisement

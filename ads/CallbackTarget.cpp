@@ -1,7 +1,7 @@
 #include "ads/CallbackTarget.h"
 
 #include "engine/core/App.h"
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 
 CallbackTarget CallbackTarget::activeScene() {
     CallbackTarget t;

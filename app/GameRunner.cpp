@@ -20,7 +20,7 @@
 #include "engine/services/AdSettings.h"
 #include "engine/services/Services.h"
 #include "app/CommandLine.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "app/PlayTools.h"
 #include "app/ScriptedInput.h"
 #include "scenes/Scenes.h"

@@ -4,7 +4,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/controls/Selectable.h"
 #include "round/BoxBase.h"
 #include "round/GameController.h"
 #include "round/chart/MusicController.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Resources.h"
-#include "state/SongData.h"
+#include "state/catalogue/SongData.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "round/chart/ChartRow.h"
 #include "round/GameController.h"
 #include "app/Autoplay.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "scenes/Scenes.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 
 #include "bench/AllocationCount.h"
 #include "bench/BenchServices.h"

@@ -16,7 +16,7 @@
 #include "round/stage/Character.h"
 #include "round/stage/ImageScaleTick.h"
 #include "round/stage/MapData.h"
-#include "framework/AnimatorHandler.h"
+#include "framework/motion/AnimatorHandler.h"
 #include "round/stage/StageLoader.h"
 
 #include "bench/AllocationCount.h"

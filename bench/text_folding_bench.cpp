@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "state/StringUtils.h"
+#include "state/catalogue/StringUtils.h"
 
 namespace {
 

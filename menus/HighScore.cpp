@@ -1,8 +1,8 @@
 #include "menus/HighScore.h"
 
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "state/GameStatic.h"
-#include "state/StringUtils.h"
+#include "state/catalogue/StringUtils.h"
 
 void HighScore::start() { RefreshInfo(id); }
 

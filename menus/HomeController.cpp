@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "framework/AlphaLoading.h"
-#include "framework/AudioManager2.h"
-#include "state/PlayCountPrefs.h"
+#include "framework/loading/AlphaLoading.h"
+#include "framework/sound/AudioManager2.h"
+#include "state/config/PlayCountPrefs.h"
 
 using namespace engine;
 

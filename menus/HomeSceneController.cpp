@@ -1,7 +1,7 @@
 #include "menus/HomeSceneController.h"
 
-#include "framework/AlphaLoading.h"
-#include "framework/AudioManager2.h"
+#include "framework/loading/AlphaLoading.h"
+#include "framework/sound/AudioManager2.h"
 #include "menus/InterstitialGate.h"
 
 void HomeSceneController::start() {

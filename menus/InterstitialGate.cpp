@@ -5,8 +5,8 @@
 #include "ads/AdsManager.h"
 #include "ads/CallbackTarget.h"
 #include "engine/core/Engine.h"
-#include "state/GameConfig.h"
-#include "state/PlayCountPrefs.h"
+#include "state/config/GameConfig.h"
+#include "state/config/PlayCountPrefs.h"
 
 bool InterstitialGate::AsksForInterstitial() {
     return PlayCountPrefs::GetPlayGameCount() >= GameConfig::minPlayCountForInterstitial;

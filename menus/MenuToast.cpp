@@ -1,7 +1,7 @@
 #include "menus/MenuToast.h"
 
 #include "engine/core/Log.h"
-#include "framework/ToastManager.h"
+#include "framework/toast/ToastManager.h"
 
 void MenuToast::show(const std::string& text) {
     engine::Log::info("toast: " + text);

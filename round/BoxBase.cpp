@@ -5,7 +5,7 @@
 
 #include "round/GameController.h"
 #include "round/RecyclePool.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 
 using engine::Vector3;
 

@@ -20,7 +20,7 @@
 #include "round/RoundServices.h"
 #include "state/PortRef.h"
 #include "state/RoundPort.h"
-#include "state/Song.h"
+#include "state/catalogue/Song.h"
 
 class Character;
 class ImageAnimate;

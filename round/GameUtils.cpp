@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/Unicode.h"
-#include "state/StringUtils.h"
+#include "state/catalogue/StringUtils.h"
 
 std::string GameUtils::FormatNumber(double value) { return StringUtils::getNumberDot(value); }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/Haptics.h"
-#include "framework/AlphaLoading.h"
-#include "framework/AudioManager2.h"
+#include "framework/loading/AlphaLoading.h"
+#include "framework/sound/AudioManager2.h"
 
 void RoundServices::loadScene(const std::string& name) {
     if (!engine::App::get().scenes().load(name)) engine::Log::error("Round: no scene \"" + name + "\"");

@@ -9,11 +9,11 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/services/Platform.h"
-#include "framework/LoadingPort.h"
-#include "state/GameConfig.h"
-#include "state/BuiltInSongLists.h"
-#include "state/PlayCountPrefs.h"
-#include "state/SaveFileStore.h"
+#include "framework/loading/LoadingPort.h"
+#include "state/config/GameConfig.h"
+#include "state/catalogue/BuiltInSongLists.h"
+#include "state/config/PlayCountPrefs.h"
+#include "state/files/SaveFileStore.h"
 
 using engine::Log;
 

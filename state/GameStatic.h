@@ -11,8 +11,8 @@
 #include "state/MenuPort.h"
 #include "state/PortRef.h"
 #include "state/RoundPort.h"
-#include "state/Song.h"
-#include "state/SongData.h"
+#include "state/catalogue/Song.h"
+#include "state/catalogue/SongData.h"
 
 // The global game state: scene references for the other components, and the accessor layer over
 // the preferences store for every persisted fact of the player's progress.

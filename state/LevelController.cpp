@@ -6,7 +6,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DebugConsole.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
 
 using engine::Log;

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "state/DifficultMode.h"
 #include "state/GameMode.h"
-#include "state/Song.h"
-#include "state/SongData.h"
+#include "state/catalogue/Song.h"
+#include "state/catalogue/SongData.h"
 
 // The state of one run across scene loads: mode, difficulty, story week, the current catalogue
 // index and the scores summed over the run. One persistent instance for the whole application.

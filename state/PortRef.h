@@ -2,7 +2,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 
 // A weak handle to a partner seen only through an interface P. Scene references outlive their
 // scenes here, so the handle reads as null once the partner is gone instead of dangling.

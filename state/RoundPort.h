@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "state/Song.h"
+#include "state/catalogue/Song.h"
 
 // What the game state, the level controller and the main menu ask of the round controller.
 class RoundPort {

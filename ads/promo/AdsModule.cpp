@@ -8,10 +8,10 @@
 #include "engine/io/Prefs.h"
 #include "engine/services/Platform.h"
 #include "engine/text/Unicode.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "framework/CollectionUtils.h"
-#include "state/ImageDownloader.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/base/CollectionUtils.h"
+#include "state/files/ImageDownloader.h"
 
 using engine::Json;
 using engine::Log;

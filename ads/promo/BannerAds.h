@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
+#include "engine/core/world/Component.h"
+#include "engine/core/world/GameObject.h"
+#include "engine/core/world/Object.h"
 #include "state/backend/BannerData.h"
 
 namespace engine::ui {

@@ -7,8 +7,8 @@
 #include "ads/share/ScreenshotShare.h"
 #include "engine/core/Log.h"
 #include "engine/services/ShareSheet.h"
-#include "framework/ToastManager.h"
-#include "state/GameConfig.h"
+#include "framework/toast/ToastManager.h"
+#include "state/config/GameConfig.h"
 
 void ShareScript::Share() {
     if (sharing_) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 
 // The share button's handler: asks for the storage permission, waits half a second, then
 // captures the screen and shares it with the game's share text. A share asked for while one

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {

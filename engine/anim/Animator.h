@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 #include "engine/core/Signal.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/App.h"
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/App.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/gfx/Screen.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Transform.h"
+#include "engine/core/world/Transform.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SortingLayers.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/Image.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/App.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SpriteRenderer.h"
 

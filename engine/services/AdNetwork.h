@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
 

@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/core/world/Component.h"
+#include "engine/core/world/Object.h"
 
 namespace engine::ui {
 class Button;

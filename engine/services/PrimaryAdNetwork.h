@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/services/AdNetwork.h"
 

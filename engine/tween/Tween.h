@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/InlineFunction.h"
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenId.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/CanvasScaler.h"

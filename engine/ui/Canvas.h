@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine::ui {

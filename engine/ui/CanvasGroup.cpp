@@ -1,7 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/world/GameObject.h"
+#include "engine/core/world/Transform.h"
 
 namespace engine::ui {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine::ui {

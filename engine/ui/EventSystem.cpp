@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/FrameRenderer.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/InputFrame.h"
 
 namespace engine::ui {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/world/Component.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Renderer.h"
@@ -16,8 +16,8 @@
 #include "engine/io/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask2D.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/graphics/RectMask2D.h"
 
 namespace engine::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 
 namespace engine {
 class GameObject;

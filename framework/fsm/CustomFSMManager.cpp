@@ -1,6 +1,6 @@
 #include "framework/fsm/CustomFSMManager.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 

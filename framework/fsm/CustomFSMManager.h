@@ -5,7 +5,7 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/core/Component.h"
+#include "engine/core/world/Component.h"
 #include "framework/fsm/FSMRegistry.h"
 
 // A state machine bound by name to a controller on the same object. For a state named N the

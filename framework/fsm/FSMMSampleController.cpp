@@ -1,6 +1,6 @@
 #include "framework/fsm/FSMMSampleController.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "framework/fsm/CustomFSMManager.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/TypeName.h"
+#include "engine/core/world/Component.h"
+#include "engine/core/world/Object.h"
+#include "engine/core/world/TypeName.h"
 
 // Arguments handed to a state's enter and exit handlers.
 using FSMArgs = std::map<std::string, std::any>;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/Singleton.h"
+#include "framework/base/Singleton.h"
 
 // A stack of back-key handlers. Releasing Escape (the Android back key) runs the handler on top,
 // behind a short touch guard so a second press in the same moment does nothing; a handler pushed

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
-#include "framework/Singleton.h"
+#include "framework/base/Singleton.h"
 
 // Blocks all UI input by switching the UI event system off while guards are held. Named guards
 // stay until cleared by name; an unnamed one clears itself after AUTO_CLEAR_TIME. Until

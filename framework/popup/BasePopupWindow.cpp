@@ -1,6 +1,6 @@
 #include "framework/popup/BasePopupWindow.h"
 
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/UITweens.h"
 #include "framework/popup/PopupWindowManager.h"
 #include "framework/scene/SceneControllerBase.h"

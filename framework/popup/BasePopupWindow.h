@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/tween/TweenHelpers.h"
-#include "framework/GameBehaviour.h"
+#include "framework/base/GameBehaviour.h"
 
 namespace engine::ui {
 class Image;
@@ -81,7 +81,7 @@ private:
 };
 
 #include "engine/ui/RectTransform.h"
-#include "framework/UIHelper.h"
+#include "framework/fit/UIHelper.h"
 
 template <class T, class Template>
 T* BasePopupWindow::CreatePopup(const Template& _template, engine::Transform* _baseTransform) {

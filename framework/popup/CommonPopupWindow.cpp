@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "framework/TextFit.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/fit/TextFit.h"
 #include "framework/popup/PopupButtons.h"
 
 using namespace engine;

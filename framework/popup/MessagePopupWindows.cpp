@@ -1,10 +1,10 @@
 #include "framework/popup/MessagePopupWindows.h"
 
-#include "engine/ui/Button.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
-#include "framework/TextFit.h"
-#include "framework/UIHelper.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/fit/TextFit.h"
+#include "framework/fit/UIHelper.h"
 #include "framework/popup/PopupButtons.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
 #include "framework/popup/PopupButtons.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "framework/TextFit.h"
+#include "engine/core/world/GameObject.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/fit/TextFit.h"
 
 namespace popupbuttons {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/core/world/Object.h"
 
 namespace engine::ui {
 class Button;

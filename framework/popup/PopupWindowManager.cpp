@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/io/Resources.h"
-#include "framework/UIHelper.h"
+#include "framework/fit/UIHelper.h"
 
 using namespace engine;
 

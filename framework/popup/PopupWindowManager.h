@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/TypeName.h"
-#include "framework/GameBehaviour.h"
+#include "engine/core/world/TypeName.h"
+#include "framework/base/GameBehaviour.h"
 #include "framework/popup/BasePopupWindow.h"
 
 class SceneControllerBase;

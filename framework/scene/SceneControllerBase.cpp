@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "framework/SceneLoading.h"
+#include "framework/loading/SceneLoading.h"
 #include "framework/popup/BasePopupWindow.h"
 #include "framework/popup/PopupWindowManager.h"
 

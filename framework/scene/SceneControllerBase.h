@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameBehaviour.h"
+#include "framework/base/GameBehaviour.h"
 
 class BasePopupWindow;
 class PopupWindowManager;

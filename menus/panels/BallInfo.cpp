@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/gfx/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Text.h"
 #include "menus/MenuToast.h"
 #include "menus/panels/StoreController.h"
 #include "round/hud/GameSounds.h"

@@ -4,17 +4,17 @@
 #include <charconv>
 
 #include "engine/tween/TweenHelpers.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "framework/AlphaLoading.h"
-#include "framework/ProgressBar.h"
-#include "framework/TextFit.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/loading/AlphaLoading.h"
+#include "framework/widgets/ProgressBar.h"
+#include "framework/fit/TextFit.h"
 #include "menus/RewardedAd.h"
 #include "menus/panels/RatePopup.h"
 #include "round/DelayedAction.h"
 #include "round/GameUtils.h"
 #include "round/hud/GameSounds.h"
-#include "round/hud/NumberRunning.h"
+#include "round/hud/effects/NumberRunning.h"
 #include "round/hud/TimeCountDown.h"
 #include "state/GameStatic.h"
 

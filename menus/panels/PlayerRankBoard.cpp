@@ -1,8 +1,8 @@
 #include "menus/panels/PlayerRankBoard.h"
 
 #include "engine/text/Unicode.h"
-#include "engine/ui/Text.h"
-#include "framework/TextFit.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/fit/TextFit.h"
 
 void PlayerRankBoard::setPlayerRankInfo(const std::string& name, int rank, int trophies) {
     // A name from outside, no longer than a nickname may be, on one line beside the trophy: a

@@ -4,9 +4,9 @@
 
 #include "engine/io/Prefs.h"
 #include "engine/services/Platform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "state/GameConfig.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Text.h"
+#include "state/config/GameConfig.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "menus/panels/BallInfo.h"
 #include "state/GameStatic.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "state/SongData.h"
+#include "state/catalogue/SongData.h"
 
 // Holds a catalogue reference for the scene and does nothing with it.
 class UploadListSong : public engine::Component {

@@ -1,8 +1,8 @@
 #include "menus/panels/UserUpdateController.h"
 
-#include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
-#include "framework/TextFit.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/fit/TextFit.h"
 #include "menus/MenuToast.h"
 #include "menus/panels/PlayerRankBoard.h"
 

@@ -14,8 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
-#include "state/GameConfig.h"
-#include "state/ImageDownloader.h"
+#include "state/config/GameConfig.h"
+#include "state/files/ImageDownloader.h"
 
 using engine::Json;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <random>
 
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
 
 namespace {

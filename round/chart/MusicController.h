@@ -8,7 +8,7 @@
 #include "round/chart/IRoundStarter.h"
 #include "round/chart/LevelData.h"
 #include "round/chart/MusicPlayer.h"
-#include "state/Song.h"
+#include "state/catalogue/Song.h"
 
 using BPMTickHandler = std::function<void(int)>;
 

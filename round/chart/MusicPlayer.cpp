@@ -7,8 +7,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
-#include "framework/ToastManager.h"
-#include "state/ImageDownloader.h"
+#include "framework/toast/ToastManager.h"
+#include "state/files/ImageDownloader.h"
 
 void MusicPlayer::awake() {
     auto makeSource = [this](const char* childName) {

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "state/Song.h"
+#include "state/catalogue/Song.h"
 
 using LoadMusicHandler = std::function<void()>;
 

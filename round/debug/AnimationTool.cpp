@@ -1,7 +1,7 @@
 #include "round/debug/AnimationTool.h"
 
 #include "engine/anim/Animator.h"
-#include "framework/AudioManager2.h"
+#include "framework/sound/AudioManager2.h"
 #include "round/GameController.h"
 #include "round/stage/MapData.h"
 #include "state/GameStatic.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "framework/Singleton.h"
+#include "framework/base/Singleton.h"
 
 // Test objects of the round scene, hidden at start, and the console commands "kc" and "sc".
 class DebugList : public Singleton<DebugList> {

@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
-#include "framework/AudioManager2.h"
-#include "round/hud/GameColors.h"
+#include "framework/sound/AudioManager2.h"
+#include "round/hud/colours/GameColors.h"
 #include "state/GameStatic.h"
 
 using engine::Log;

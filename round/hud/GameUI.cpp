@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cmath>
 
-#include "framework/AudioManager2.h"
-#include "engine/ui/Text.h"
-#include "round/hud/TextScoreBonusEffect.h"
+#include "framework/sound/AudioManager2.h"
+#include "engine/ui/graphics/Text.h"
+#include "round/hud/effects/TextScoreBonusEffect.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
-#include "state/StringUtils.h"
+#include "state/catalogue/StringUtils.h"
 
 using engine::GameObject;
 using engine::Log;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/controls/Slider.h"
 #include "engine/ui/UITweens.h"
-#include "framework/UIHelper.h"
-#include "state/GameConfig.h"
+#include "framework/fit/UIHelper.h"
+#include "state/config/GameConfig.h"
 
 using engine::Log;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "round/GameUtils.h"
 
 using engine::Time;

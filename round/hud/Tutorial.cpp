@@ -1,7 +1,7 @@
 #include "round/hud/Tutorial.h"
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Text.h"
 
 void Tutorial::start() {
     maxStep = static_cast<int>(sprites.size()) - 1;

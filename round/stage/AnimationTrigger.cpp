@@ -1,6 +1,6 @@
 #include "round/stage/AnimationTrigger.h"
 
-#include "framework/AnimatorHandler.h"
+#include "framework/motion/AnimatorHandler.h"
 
 void AnimationTrigger::Trigger() {
     for (const auto& ref : animators) {

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "framework/AnimatorHandler.h"
-#include "state/GameConfig.h"
+#include "framework/motion/AnimatorHandler.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
 
 namespace {

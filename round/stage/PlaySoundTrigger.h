@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "framework/AudioManager2.h"
+#include "framework/sound/AudioManager2.h"
 #include "round/stage/DoTrigger.h"
 
 // Plays a set of sound effects together.

@@ -1,11 +1,11 @@
 #include "state/backend/GSHelper.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
-#include "state/ImageDownloader.h"
+#include "state/files/ImageDownloader.h"
 #include "state/backend/GSRestAPI.h"
 
 using engine::Json;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/io/Json.h"
-#include "framework/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "state/backend/BannerData.h"
 
 // Builds the three requests the game knows and turns their replies into stored song data, a

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/io/Http.h"

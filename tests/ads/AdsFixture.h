@@ -10,11 +10,11 @@
 #include "engine/io/Resources.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Text.h"
-#include "framework/AlphaLoading.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/loading/AlphaLoading.h"
 #include "framework/FrameworkPrefabs.h"
-#include "framework/LoadingPort.h"
-#include "state/GameConfig.h"
+#include "framework/loading/LoadingPort.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 
 // A headless App with both simulated networks on given settings, the loading overlay template,

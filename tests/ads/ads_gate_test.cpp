@@ -1,4 +1,4 @@
-#include "state/PlayCountPrefs.h"
+#include "state/config/PlayCountPrefs.h"
 #include "tests/ads/AdsFixture.h"
 
 using engine::FakeAnalytics;

@@ -6,7 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Paths.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "app/CommandLine.h"
 #include "tests/ads/AdsFixture.h"
 

@@ -9,9 +9,9 @@
 #include "engine/io/Files.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 
 #include "round/GameController.h"
 #include "app/Autoplay.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

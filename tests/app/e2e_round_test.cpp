@@ -12,8 +12,8 @@
 #include "round/chart/LevelData.h"
 #include "app/Autoplay.h"
 #include "app/GameRunner.h"
-#include "state/GameConfig.h"
-#include "state/SongData.h"
+#include "state/config/GameConfig.h"
+#include "state/catalogue/SongData.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

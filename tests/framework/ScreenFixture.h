@@ -4,7 +4,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/io/Resources.h"
 #include "framework/FrameworkPrefabs.h"
-#include "framework/LoadingPort.h"
+#include "framework/loading/LoadingPort.h"
 #include "tests/support/GameTest.h"
 
 // A headless App with its own screen (1080x1920) and the framework's templates registered.

@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/Text.h"
-#include "menus/ListSongController.h"
-#include "menus/MainUI.h"
-#include "menus/SongUI.h"
-#include "menus/SwapCharacterSelect.h"
+#include "engine/ui/controls/RecyclingList.h"
+#include "engine/ui/graphics/Text.h"
+#include "menus/songlist/ListSongController.h"
+#include "menus/songlist/MainUI.h"
+#include "menus/songlist/SongUI.h"
+#include "menus/songlist/SwapCharacterSelect.h"
 #include "state/GameStatic.h"
 #include "tests/scenes/RoundSceneTest.h"
 

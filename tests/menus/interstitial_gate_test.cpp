@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menus/InterstitialGate.h"
-#include "state/PlayCountPrefs.h"
+#include "state/config/PlayCountPrefs.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {

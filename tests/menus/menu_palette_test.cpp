@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "scenes/MenuKit.h"
+#include "scenes/kit/MenuKit.h"
 
 namespace {
 

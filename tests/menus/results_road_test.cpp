@@ -8,10 +8,10 @@
 
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
-#include "engine/ui/Text.h"
-#include "framework/AlphaLoading.h"
+#include "engine/ui/graphics/Text.h"
+#include "framework/loading/AlphaLoading.h"
 #include "menus/panels/GameResult.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
 #include "tests/menus/SongListFixture.h"
 

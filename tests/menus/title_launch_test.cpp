@@ -6,12 +6,12 @@
 
 #include "engine/io/Prefs.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/AlphaLoading.h"
-#include "framework/LoadingScreen.h"
+#include "framework/loading/AlphaLoading.h"
+#include "framework/loading/LoadingScreen.h"
 #include "menus/HomeController.h"
 #include "scenes/MainScene.h"
 #include "state/GameStatic.h"
-#include "state/PlayCountPrefs.h"
+#include "state/config/PlayCountPrefs.h"
 #include "tests/framework/ScreenFixture.h"
 
 namespace {

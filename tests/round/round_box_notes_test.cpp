@@ -1,7 +1,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "round/hud/HoveringText.h"
+#include "engine/ui/graphics/Text.h"
+#include "round/hud/effects/HoveringText.h"
 #include "tests/round/round_rig.h"
 
 using namespace round_test;

@@ -6,7 +6,7 @@
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "round/hud/RoundHudBuilder.h"
-#include "round/hud/TouchEffect.h"
+#include "round/hud/effects/TouchEffect.h"
 
 using namespace round_test;
 

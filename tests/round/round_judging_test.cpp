@@ -5,7 +5,7 @@
 #include <string>
 
 #include "round/hud/IRoundHud.h"
-#include "round/hud/TextScoreBonusEffect.h"
+#include "round/hud/effects/TextScoreBonusEffect.h"
 
 using namespace round_test;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "round/GameController.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
 #include "tests/support/GameTest.h"
 

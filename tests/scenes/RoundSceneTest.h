@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "app/Autoplay.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "scenes/Scenes.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 
 // The whole game on the generated assets, headless: every scene registered, audio on the headless

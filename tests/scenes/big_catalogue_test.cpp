@@ -6,9 +6,9 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "menus/ListSongController.h"
+#include "menus/songlist/ListSongController.h"
 #include "scenes/Scenes.h"
-#include "state/SongData.h"
+#include "state/catalogue/SongData.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "scenes/Scenes.h"
-#include "state/RemoteConfig.h"
+#include "state/config/RemoteConfig.h"
 #include "state/LevelController.h"
 #include "round/GameController.h"
-#include "round/hud/DialogBuilder.h"
+#include "round/hud/dialogue/DialogBuilder.h"
 #include "tests/scenes/RoundSceneTest.h"
 #include "tests/support/GameTest.h"
 

@@ -11,11 +11,11 @@
 #include "engine/services/Services.h"
 #include "menus/HomeController.h"
 #include "round/GameController.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "scenes/Scenes.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
-#include "state/RemoteConfig.h"
+#include "state/config/RemoteConfig.h"
 #include "tests/support/TestApp.h"
 
 namespace {

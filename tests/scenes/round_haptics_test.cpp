@@ -5,7 +5,7 @@
 #include "engine/services/Haptics.h"
 #include "round/GameController.h"
 #include "round/hud/HealthBar.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ads/AdsManager.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/AdOverlay.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "round/GameController.h"
 #include "round/chart/MusicController.h"
 #include "round/chart/MusicPlayer.h"
@@ -16,10 +16,10 @@
 #include "round/hud/RoundHudBuilder.h"
 #include "round/stage/Character.h"
 #include "round/stage/MapData.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
-#include "state/PlayCountPrefs.h"
+#include "state/config/PlayCountPrefs.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

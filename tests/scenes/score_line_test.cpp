@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/services/AdSettings.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "round/GameController.h"
 #include "round/hud/GameUI.h"
 #include "tests/scenes/RoundSceneTest.h"

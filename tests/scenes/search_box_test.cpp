@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/services/AdSettings.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/InputField.h"
-#include "menus/ListSongController.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/controls/InputField.h"
+#include "menus/songlist/ListSongController.h"
 #include "round/GameController.h"
 #include "tests/scenes/RoundSceneTest.h"
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "framework/AnimatorHandler.h"
+#include "framework/motion/AnimatorHandler.h"
 #include "round/GameController.h"
 #include "round/chart/BPMTick.h"
 #include "round/stage/Character.h"
-#include "scenes/GameScene.h"
+#include "scenes/round/GameScene.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

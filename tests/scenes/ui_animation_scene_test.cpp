@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/MovingLopUI.h"
-#include "framework/ProgressBar.h"
-#include "framework/RotationLoop.h"
-#include "framework/ShowAnimation.h"
-#include "menus/MainUI.h"
-#include "menus/ModeSelectController.h"
+#include "framework/motion/MovingLopUI.h"
+#include "framework/widgets/ProgressBar.h"
+#include "framework/motion/RotationLoop.h"
+#include "framework/motion/ShowAnimation.h"
+#include "menus/songlist/MainUI.h"
+#include "menus/modes/ModeSelectController.h"
 #include "menus/panels/GameResult.h"
 #include "menus/panels/StoreController.h"
 #include "round/GameController.h"

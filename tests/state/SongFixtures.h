@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "state/SongData.h"
+#include "state/catalogue/SongData.h"
 
 // Five songs in weeks 0, 0, 1, 1, 2; the first is "tutorial", the one unlocked by default.
 inline std::shared_ptr<SongData> fiveSongs(const std::vector<std::string>& ids = {"tutorial", "s1", "s2", "s3", "s4"}) {

@@ -10,13 +10,13 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/services/DebugConsole.h"
-#include "framework/LoadingPort.h"
+#include "framework/loading/LoadingPort.h"
 #include "tests/state/SongFixtures.h"
-#include "menus/ListSongController.h"
-#include "state/BuiltInSongLists.h"
-#include "state/GameConfig.h"
+#include "menus/songlist/ListSongController.h"
+#include "state/catalogue/BuiltInSongLists.h"
+#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
-#include "state/PlayCountPrefs.h"
+#include "state/config/PlayCountPrefs.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/services/DebugConsole.h"
 #include "tests/state/SongFixtures.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
 

@@ -16,19 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/Art.h"
-#include "tools/assetgen/SongListArt.h"
-#include "tools/assetgen/AudioFile.h"
+#include "tools/assetgen/art/Art.h"
+#include "tools/assetgen/art/SongListArt.h"
+#include "tools/assetgen/sound/AudioFile.h"
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
-#include "tools/assetgen/Effects.h"
-#include "tools/assetgen/PromoArt.h"
-#include "tools/assetgen/MenuArt.h"
-#include "tools/assetgen/MenuMelody.h"
-#include "tools/assetgen/StoreArt.h"
-#include "tools/assetgen/RoundArt.h"
-#include "tools/assetgen/SynthRenderer.h"
-#include "tools/assetgen/VoiceRenderer.h"
+#include "tools/assetgen/sound/Effects.h"
+#include "tools/assetgen/art/PromoArt.h"
+#include "tools/assetgen/art/MenuArt.h"
+#include "tools/assetgen/sound/MenuMelody.h"
+#include "tools/assetgen/art/StoreArt.h"
+#include "tools/assetgen/art/RoundArt.h"
+#include "tools/assetgen/sound/SynthRenderer.h"
+#include "tools/assetgen/sound/VoiceRenderer.h"
 
 using namespace assetgen;
 

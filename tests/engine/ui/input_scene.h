@@ -7,11 +7,11 @@
 #include "engine/backend/headless/TestInput.h"
 #include "engine/core/Engine.h"
 #include "engine/gfx/Screen.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace input_test {

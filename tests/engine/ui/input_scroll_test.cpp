@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/ui/controls/RecyclingList.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "input_scene.h"
 
 using namespace engine;

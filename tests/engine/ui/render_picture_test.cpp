@@ -6,9 +6,9 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/WorldRenderer.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RawImage.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/graphics/RectMask2D.h"
+#include "engine/ui/graphics/Text.h"
 #include "tests/engine/ui/render_scene.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "round/chart/MusicController.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/GameTest.h"
 

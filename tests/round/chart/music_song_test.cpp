@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "round/chart/MusicController.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/controls/Slider.h"
 #include "round/hud/HealthBar.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 
 using engine::GameObject;
 using engine::RectTransform;

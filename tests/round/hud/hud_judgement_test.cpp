@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "round/hud/TextScoreBonusEffect.h"
+#include "engine/ui/graphics/Text.h"
+#include "round/hud/effects/TextScoreBonusEffect.h"
 #include "tests/support/GameTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "round/hud/GameUI.h"
 #include "state/LevelController.h"
 #include "tests/round/hud/hud_fakes.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/gfx/SpriteRenderer.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "round/hud/ImageAnimate.h"
-#include "round/hud/NumberRunning.h"
+#include "engine/ui/graphics/Text.h"
+#include "round/hud/effects/ImageAnimate.h"
+#include "round/hud/effects/NumberRunning.h"
 #include "round/hud/TimeCountDown.h"
-#include "round/hud/TouchEffect.h"
+#include "round/hud/effects/TouchEffect.h"
 #include "round/hud/Tutorial.h"
 #include "tests/support/GameTest.h"
 

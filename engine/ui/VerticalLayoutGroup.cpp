@@ -1,7 +1,0 @@
-#include "engine/ui/VerticalLayoutGroup.h"
-
-namespace engine::ui {
-
-VerticalLayoutGroup::VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
-
-}  // namespace engine::ui

@@ -1,0 +1,7 @@
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+
+namespace engine::ui {
+
+VerticalLayoutGroup::VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+
+}  // namespace engine::ui

@@ -1,5 +1,0 @@
-#include "framework/CommonUtils.h"
-
-void CommonUtils::InvokeSafe(const std::function<void()>& action) {
-    if (action) action();
-}

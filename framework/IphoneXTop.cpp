@@ -1,5 +1,0 @@
-#include "framework/IphoneXTop.h"
-
-void IphoneXTop::start() {
-    if (!hasNotch()) return;
-}

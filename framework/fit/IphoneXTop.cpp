@@ -1,0 +1,5 @@
+#include "framework/fit/IphoneXTop.h"
+
+void IphoneXTop::start() {
+    if (!hasNotch()) return;
+}

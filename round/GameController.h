@@ -11,6 +11,7 @@
 #include "round/GameState.h"
 #include "round/hud/HealthBar.h"
 #include "round/HitRating.h"
+#include "round/IRoundDebugSettings.h"
 #include "round/hud/IRoundHud.h"
 #include "round/IRoundHudController.h"
 #include "round/chart/IRoundStarter.h"
@@ -93,6 +94,8 @@ public:
 
     // Outside services; the base set when the scene installs none.
     std::shared_ptr<RoundServices> services;
+    // The debug settings the round reads; with none the opponent's notes are drawn.
+    std::shared_ptr<const IRoundDebugSettings> debugSettings;
 
     // IRoundStarter / RoundPort.
     void startGame(int mode) override;
@@ -234,6 +237,8 @@ protected:
     void onApplicationPause(bool paused) override;
 
 private:
+    static constexpr const char* kTutorial = "tutorial";
+
     void _Replay();
     void resetBoard(bool destroyAll);
     void scaleLayout(float oldSize, float newSize);

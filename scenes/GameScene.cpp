@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "round/debug/DebugList.h"
+#include "round/debug/SettingController.h"
 #include "round/hud/DialogBuilder.h"
 #include "round/GameController.h"
 #include "round/hud/GameColors.h"
@@ -240,6 +241,7 @@ void buildGame() {
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();
     gc->services = std::make_shared<GameSceneServices>(gc);
+    gc->debugSettings = std::make_shared<SettingController>();
     gc->mainCamera = cam;
     gc->background = bg->transform();
     gc->boxsContainer = container->transform();

@@ -28,6 +28,8 @@ class ImageAnimate;
 
 // Runs one round in scene "Game": stage set-up, count-in, the frame loop while PLAYING (note
 // generation, touches, boxes), and the way out at the song's end or at death.
+// The body follows that life, one file each: GameController.cpp (set-up to count-in),
+// GameControllerFrame.cpp, GameControllerTouches.cpp, GameControllerJudging.cpp, GameControllerEnd.cpp.
 class GameController : public engine::Component, public IRoundStarter, public RoundPort, public IRoundHudController {
 public:
     static engine::Ref<GameController> THIS;

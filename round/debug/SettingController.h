@@ -2,7 +2,7 @@
 #include "round/IRoundDebugSettings.h"
 
 // The player's setting that shows or hides the opponent's notes ("isDisplayOpNote", default 1).
-// An instance is what the round reads them through.
+// An instance is how the round reads it.
 class SettingController : public IRoundDebugSettings {
 public:
     static bool isDisplayOpNote();

@@ -11,6 +11,7 @@
 #include "round/GameState.h"
 #include "round/hud/HealthBar.h"
 #include "round/HitRating.h"
+#include "round/IRoundDebugSettings.h"
 #include "round/hud/IRoundHud.h"
 #include "round/IRoundHudController.h"
 #include "round/chart/IRoundStarter.h"
@@ -27,6 +28,8 @@ class ImageAnimate;
 
 // Runs one round in scene "Game": stage set-up, count-in, the frame loop while PLAYING (note
 // generation, touches, boxes), and the way out at the song's end or at death.
+// The body follows that life, one file each: GameController.cpp (set-up to count-in),
+// GameControllerFrame.cpp, GameControllerTouches.cpp, GameControllerJudging.cpp, GameControllerEnd.cpp.
 class GameController : public engine::Component, public IRoundStarter, public RoundPort, public IRoundHudController {
 public:
     static engine::Ref<GameController> THIS;
@@ -93,6 +96,8 @@ public:
 
     // Outside services; the base set when the scene installs none.
     std::shared_ptr<RoundServices> services;
+    // The debug settings the round reads; with none the opponent's notes are drawn.
+    std::shared_ptr<const IRoundDebugSettings> debugSettings;
 
     // IRoundStarter / RoundPort.
     void startGame(int mode) override;
@@ -234,6 +239,8 @@ protected:
     void onApplicationPause(bool paused) override;
 
 private:
+    static constexpr const char* kTutorial = "tutorial";
+
     void _Replay();
     void resetBoard(bool destroyAll);
     void scaleLayout(float oldSize, float newSize);

@@ -11,7 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
 #include "round/debug/DebugList.h"
-#include "round/hud/dialogue/DialogBuilder.h"
+#include "round/debug/SettingController.h"
+#include "round/hud/DialogBuilder.h"
 #include "round/GameController.h"
 #include "round/hud/colours/GameColors.h"
 #include "round/hud/GameUI.h"
@@ -240,6 +241,7 @@ void buildGame() {
     GameObject* root = GameObject::create("GameController");
     auto* gc = root->addComponent<GameController>();
     gc->services = std::make_shared<GameSceneServices>(gc);
+    gc->debugSettings = std::make_shared<SettingController>();
     gc->mainCamera = cam;
     gc->background = bg->transform();
     gc->boxsContainer = container->transform();

@@ -82,14 +82,16 @@ TEST_F(MainLoop, OpponentRowsShowOnlyWellAfterThePlayersLastRow) {
         bool displaySetting;
         int song;  // 2 is "tutorial"
         int inTutorial;
+        bool installed;  // the round was handed the debug settings
         bool shown;
     };
     const Case cases[] = {
-        {"too soon after the player", 0.4, true, 0, 0, false},
-        {"well after the player", 0.6, true, 0, 0, true},
-        {"the setting hides them", 0.6, false, 0, 0, false},
-        {"the tutorial hides them", 0.6, true, 2, 0, false},
-        {"unless configured to show", 0.6, true, 2, 1, true},
+        {"too soon after the player", 0.4, true, 0, 0, true, false},
+        {"well after the player", 0.6, true, 0, 0, true, true},
+        {"the setting hides them", 0.6, false, 0, 0, true, false},
+        {"the tutorial hides them", 0.6, true, 2, 0, true, false},
+        {"unless configured to show", 0.6, true, 2, 1, true, true},
+        {"a round without the settings shows them", 0.6, false, 0, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +99,7 @@ TEST_F(MainLoop, OpponentRowsShowOnlyWellAfterThePlayersLastRow) {
         GameConfig::isOpponentNoteInTutorial = c.inTutorial;
         // The player's row ends at 1.5.
         build({groupOf({rowObject(1.0, 0, true, 0.5)}), groupOf({rowObject(1.5 + c.gap, 1, false)})}, c.song);
+        if (!c.installed) gc->debugSettings = nullptr;
         startPlaying();
         ASSERT_TRUE(spawnedCount(2));
         const auto all = spawned();

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "round/GameController.h"
-#include "state/config/GameConfig.h"
+#include "round/debug/SettingController.h"
+#include "state/GameConfig.h"
 #include "state/LevelController.h"
 #include "tests/support/GameTest.h"
 
@@ -142,6 +143,8 @@ protected:
         engine::GameObject* container = engine::GameObject::create("boxes");
         gc = root->addComponent<GameController>();
         gc->services = fake;
+        // The stored setting, as the game's scene hands it to the round.
+        gc->debugSettings = std::make_shared<SettingController>();
         gc->musicController = music;
         gc->healthBar = health;
         gc->boxsContainer = container->transform();

@@ -12,8 +12,9 @@ class RectTransform;
 }
 
 // Captures the screen through the backend's FrameCapture (in the window, the window's own frame),
-// writes it as a PNG in the data folder and hands it with a text to the share sheet. A share goes out only when this share's own capture and write succeeded: the file
-// left by an earlier share is removed first, so a failed capture never sends an old picture.
+// writes it as a PNG in the data folder and hands it with a text to the share sheet. A share goes
+// out only when this share's own capture and write succeeded: the file left by an earlier share
+// is removed first, so a failed capture never sends an old picture.
 class ScreenshotShare {
 public:
     static inline std::string saveFolder;  // empty: the data folder

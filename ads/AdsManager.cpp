@@ -3,7 +3,7 @@
 #include "ads/BannerArea.h"
 #include "engine/services/Analytics.h"
 #include "framework/loading/AlphaLoading.h"
-#include "round/DelayedAction.h"
+#include "framework/timing/DelayedAction.h"
 #include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/config/PlayCountPrefs.h"

@@ -2,7 +2,7 @@
 #include "round/GameController.h"
 
 #include "engine/services/Analytics.h"
-#include "round/hud/IStageDialog.h"
+#include "round/hud/dialogue/IStageDialog.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
 

@@ -7,7 +7,7 @@
 #include "engine/io/Resources.h"
 #include "engine/tween/TweenHelpers.h"
 #include "round/stage/Character.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
 
 using engine::Log;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/io/Resources.h"
-#include "engine/ui/Text.h"
-#include "round/hud/HoveringText.h"
-#include "round/hud/TextScoreBonusEffect.h"
+#include "engine/ui/graphics/Text.h"
+#include "round/hud/effects/HoveringText.h"
+#include "round/hud/effects/TextScoreBonusEffect.h"
 #include "state/GameStatic.h"
 
 using engine::Log;

@@ -6,10 +6,10 @@
 
 #include "engine/io/Resources.h"
 #include "engine/tween/TweenHelpers.h"
-#include "round/hud/ImageAnimate.h"
-#include "round/hud/TouchEffect.h"
+#include "round/hud/effects/ImageAnimate.h"
+#include "round/hud/effects/TouchEffect.h"
 #include "round/stage/Character.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 
 using engine::Vector3;
 

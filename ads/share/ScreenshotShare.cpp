@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/headless/Screenshot.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/FrameCapture.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/services/ShareSheet.h"
@@ -25,25 +25,25 @@ std::function<std::optional<Image>()>& captureSource() {
     return source;
 }
 
+// The backend's capture of the frame on screen; none without a backend.
+engine::FrameCapture* frameCapture() {
+    engine::App* app = engine::App::current();
+    return app ? app->service<engine::FrameCapture>() : nullptr;
+}
+
 std::optional<Image> captureFrame() {
     if (captureSource()) return captureSource()();
-    return engine::Screenshot::capture();
+    engine::FrameCapture* capture = frameCapture();
+    if (!capture) return std::nullopt;
+    return capture->capture();
 }
 
 Image crop(const Image& whole, engine::Rect r) {
-    int x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, whole.width);
-    int w = std::clamp(static_cast<int>(std::floor(r.width)), 0, whole.width - x0);
     int yBottom = std::clamp(static_cast<int>(std::floor(r.y)), 0, whole.height);
     int h = std::clamp(static_cast<int>(std::floor(r.height)), 0, whole.height - yBottom);
-    Image out;
-    out.width = w;
-    out.height = h;
-    out.rgba.resize(static_cast<size_t>(w) * h * 4);
-    int top = whole.height - yBottom - h;  // the picture's rows run from the top
-    for (int y = 0; y < h; ++y)
-        std::copy_n(whole.rgba.begin() + (static_cast<size_t>(top + y) * whole.width + x0) * 4, static_cast<size_t>(w) * 4,
-                    out.rgba.begin() + static_cast<size_t>(y) * w * 4);
-    return out;
+    // The picture's rows run from the top.
+    return engine::cropImage(whole, static_cast<int>(std::floor(r.x)), whole.height - yBottom - h,
+                             static_cast<int>(std::floor(r.width)), h);
 }
 
 // Writes this share's picture; false (logged) when there is none or it cannot be written.
@@ -124,9 +124,10 @@ engine::Routine ScreenshotShare::CaptureAndShare(std::string text, std::optional
 }
 
 engine::Rect ScreenshotShare::GetScreenRect(const engine::RectTransform* ui) {
-    if (!ui) return {};
-    const float sw = static_cast<float>(engine::Screenshot::kWidth);
-    const float sh = static_cast<float>(engine::Screenshot::kHeight);
+    engine::FrameCapture* capture = frameCapture();
+    if (!ui || !capture) return {};
+    const float sw = capture->size().x;
+    const float sh = capture->size().y;
     engine::Vector3 local = ui->localPosition();
     engine::Vector2 size = ui->sizeDelta();
     return {(local.x + kLayoutWidth / 2) * sw / kLayoutWidth, (local.y + kLayoutHeight / 2) * sh / kLayoutHeight,

@@ -11,9 +11,10 @@ namespace engine {
 class RectTransform;
 }
 
-// Captures the screen, writes it as a PNG in the data folder and hands it with a text to the
-// share sheet. A share goes out only when this share's own capture and write succeeded: the file
-// left by an earlier share is removed first, so a failed capture never sends an old picture.
+// Captures the screen through the backend's FrameCapture (in the window, the window's own frame),
+// writes it as a PNG in the data folder and hands it with a text to the share sheet. A share goes
+// out only when this share's own capture and write succeeded: the file left by an earlier share
+// is removed first, so a failed capture never sends an old picture.
 class ScreenshotShare {
 public:
     static inline std::string saveFolder;  // empty: the data folder
@@ -33,7 +34,8 @@ public:
     // Hands the text (and the picture, when a path is given) to the share sheet.
     static void ShareText(const std::string& text, const std::string& imagePath);
 
-    // A UI element's rect on the captured screen, from the 1080x1920 reference layout.
+    // A UI element's rect on the captured screen, from the 1080x1920 reference layout; empty
+    // without a capture.
     static engine::Rect GetScreenRect(const engine::RectTransform* ui);
     static engine::Routine ShareTexture(engine::Image texture, std::string text);
     static engine::Routine ShareUIObject(const engine::RectTransform* ui, std::string text);

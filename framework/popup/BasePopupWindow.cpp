@@ -2,8 +2,8 @@
 
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/UITweens.h"
+#include "framework/popup/BackPopupHolder.h"
 #include "framework/popup/PopupWindowManager.h"
-#include "framework/scene/SceneControllerBase.h"
 
 using namespace engine;
 
@@ -26,9 +26,9 @@ void PopupEvent::fireOnce() {
 
 void BasePopupWindow::SetManager(PopupWindowManager* _manager) { manager = _manager; }
 
-SceneControllerBase* BasePopupWindow::sceneController(const char* step) const {
+BackPopupHolder* BasePopupWindow::sceneController(const char* step) const {
     PopupWindowManager* m = manager.get();
-    SceneControllerBase* c = m ? m->getSceneController() : nullptr;
+    BackPopupHolder* c = m ? m->getSceneController() : nullptr;
     if (!c)
         Log::warning(gameObject()->name() + ": no " + (m ? "scene controller" : "popup manager") + " to " + step +
                      " the back popup");
@@ -72,7 +72,7 @@ void BasePopupWindow::Show(bool _pushBackKey) {
         SetBackKeyAfterOpen();
     }
     if (ui::Image* back = windowBackImage.get()) fade_ = ui::doFade(back, BACKGROUND_ALPHA, TIME_ANIM);
-    if (SceneControllerBase* c = sceneController("register")) c->RegisterBackPopup(this);
+    if (BackPopupHolder* c = sceneController("register")) c->RegisterBackPopup(this);
 }
 
 void BasePopupWindow::_OnAppeared(bool _pushBackKey) {
@@ -85,7 +85,7 @@ void BasePopupWindow::Hide(bool _immediately) {
     if (IsOpen) Log::info("popup: " + CachedObject()->name() + " closed");
     IsOpen = false;
     _CloseWindow(_immediately);
-    if (SceneControllerBase* c = sceneController("unregister")) c->UnRegisterBackPopup();
+    if (BackPopupHolder* c = sceneController("unregister")) c->UnRegisterBackPopup();
 }
 
 // Closing has no animation: the popup goes in this frame whatever is asked.

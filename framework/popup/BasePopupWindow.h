@@ -74,7 +74,7 @@ protected:
 
 private:
     void killTweens();
-    class SceneControllerBase* sceneController(const char* step) const;
+    class BackPopupHolder* sceneController(const char* step) const;
 
     engine::TweenPtr slide_;
     engine::TweenPtr fade_;

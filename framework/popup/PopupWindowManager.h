@@ -8,9 +8,8 @@
 
 #include "engine/core/world/TypeName.h"
 #include "framework/base/GameBehaviour.h"
+#include "framework/popup/BackPopupHolder.h"
 #include "framework/popup/BasePopupWindow.h"
-
-class SceneControllerBase;
 
 // One per scene: builds each kind of popup once, from the template named after its class (the
 // class name without namespaces, "YesNoPopupWindow"), under one parent, and hands it out by type.
@@ -29,7 +28,7 @@ public:
     };
     static constexpr const char* kCommonPopup = "CommonPopupWindow";
 
-    engine::Ref<SceneControllerBase> sceneController;
+    engine::Ref<BackPopupHolder> sceneController;
     engine::Ref<engine::Transform> popupWindownParentTransform;
     std::vector<Template> popupWindowTemplateList;
     std::map<std::string, Template> templatesByName;
@@ -50,7 +49,7 @@ public:
     void SetInitializer(std::function<void(T*)> initializer);
     // Hides every live popup made so far, open or not.
     void HideAll();
-    SceneControllerBase* getSceneController() const { return sceneController.get(); }
+    BackPopupHolder* getSceneController() const { return sceneController.get(); }
 
     // The live popup built from the template of this name (none if not built yet).
     BasePopupWindow* findByName(const std::string& name) const;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/base/GameBehaviour.h"
+#include "framework/popup/BackPopupHolder.h"
 
 class BasePopupWindow;
 class PopupWindowManager;
@@ -16,7 +16,7 @@ class PopupWindowManager;
 // A change to a scene this build does not have logs and answers false, changing nothing: the
 // history stays, no overlay goes up. "SceneTitle" and "SceneMyPage" are the two roots: a change
 // to either clears the history (neither is a scene of this game, so such a change fails).
-class SceneControllerBase : public GameBehaviour {
+class SceneControllerBase : public BackPopupHolder {
 public:
     static constexpr const char* kTitleScene = "SceneTitle";
     static constexpr const char* kMyPageScene = "SceneMyPage";
@@ -36,8 +36,8 @@ public:
     std::string GetSceneName() const;
     PopupWindowManager* getPopupWindowManager() const { return popupWindowManager.get(); }
 
-    void RegisterBackPopup(BasePopupWindow* popup);
-    void UnRegisterBackPopup();
+    void RegisterBackPopup(BasePopupWindow* popup) override;
+    void UnRegisterBackPopup() override;
     // Hides the back popup, if any; true when one was hidden.
     virtual bool CloseBackPopup();
 

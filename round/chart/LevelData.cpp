@@ -14,8 +14,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "round/chart/ChartJson.h"
-#include "state/GameConfig.h"
-#include "state/ImageDownloader.h"
+#include "state/config/GameConfig.h"
+#include "state/files/ImageDownloader.h"
 
 using engine::Json;
 

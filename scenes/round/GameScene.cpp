@@ -12,7 +12,7 @@
 #include "engine/ui/controls/Slider.h"
 #include "round/debug/DebugList.h"
 #include "round/debug/SettingController.h"
-#include "round/hud/DialogBuilder.h"
+#include "round/hud/dialogue/DialogBuilder.h"
 #include "round/GameController.h"
 #include "round/hud/colours/GameColors.h"
 #include "round/hud/GameUI.h"

@@ -6,7 +6,7 @@
 
 #include "round/GameController.h"
 #include "round/debug/SettingController.h"
-#include "state/GameConfig.h"
+#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
 #include "tests/support/GameTest.h"
 

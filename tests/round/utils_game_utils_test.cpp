@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "round/DelayedAction.h"
+#include "framework/timing/DelayedAction.h"
 #include "round/GameUtils.h"
 
 namespace {

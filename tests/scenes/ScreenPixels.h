@@ -46,6 +46,14 @@ inline int distinctColours(const engine::Image& img, int x0, int y0, int x1, int
     return static_cast<int>(seen.size());
 }
 
+// Pixels that differ at all between two pictures; every pixel when their sizes differ.
+inline int differingPixels(const engine::Image& a, const engine::Image& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int n = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) n += !std::equal(&a.rgba[i], &a.rgba[i] + 4, &b.rgba[i]);
+    return n;
+}
+
 // Distinct colours in a rectangle (top-left origin), every pixel, full depth.
 inline size_t coloursIn(const engine::Image& img, int x0, int y0, int x1, int y1) {
     std::set<uint32_t> seen;

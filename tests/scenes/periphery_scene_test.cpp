@@ -7,6 +7,7 @@
 #include "ads/promo/AdsModule.h"
 #include "ads/promo/BannerAds.h"
 #include "engine/backend/headless/Screenshot.h"
+#include "engine/gfx/FrameCapture.h"
 #include "engine/gfx/Image.h"
 #include "engine/io/Files.h"
 #include "engine/services/Platform.h"
@@ -19,6 +20,7 @@
 #include "state/config/PlayCountPrefs.h"
 #include "state/backend/BackendSettings.h"
 #include "tests/scenes/RoundSceneTest.h"
+#include "tests/scenes/ScreenPixels.h"
 #include "tests/support/LoopbackBackend.h"
 
 using namespace engine;
@@ -118,6 +120,37 @@ TEST_F(PeripheryScene, AShareFromTheMenuLeavesThePictureAndTheTextInTheOutbox) {
     EXPECT_EQ(files::readText((outbox / "share-0001.txt").string()).value_or(""),
               "Come play this piano game : Perfect");
     EXPECT_TRUE(fs::exists(dataDir().path() / "data" / "KeyCascade.png"));
+}
+
+// The menu's share writes the very picture the headless screenshot draws of the frame it took,
+// through the capture the headless backend puts on the App.
+TEST_F(PeripheryScene, TheSharedPictureIsTheScreenshotOfItsFrame) {
+    ASSERT_NE(dynamic_cast<ScreenshotCapture*>(app().service<FrameCapture>()), nullptr);
+    // The backend's capture, keeping what it gave beside the screenshot of the same moment.
+    struct Recorder : FrameCapture {
+        ScreenshotCapture backend;
+        std::vector<Image> given, drawn;
+        std::optional<Image> capture() override {
+            std::optional<Image> frame = backend.capture();
+            std::optional<Image> shot = Screenshot::capture();
+            if (frame && shot) {
+                given.push_back(*frame);
+                drawn.push_back(*shot);
+            }
+            return frame;
+        }
+        Vector2 size() const override { return backend.size(); }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    app().setService<FrameCapture>(recorder);
+    ASSERT_TRUE(shareFromTheMenu());
+    ASSERT_EQ(recorder->given.size(), 1u);
+    EXPECT_EQ(screen_pixels::differingPixels(recorder->given[0], recorder->drawn[0]), 0);
+    auto picture = loadPng((dataDir().path() / "data" / "outbox" / "share-0001.png").string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, Screenshot::kWidth);
+    EXPECT_EQ(picture->height, Screenshot::kHeight);
+    EXPECT_EQ(screen_pixels::differingPixels(*picture, recorder->given[0]), 0);
 }
 
 TEST_F(PeripheryScene, ThePromotionalPanelOpensFromTheMenu) {

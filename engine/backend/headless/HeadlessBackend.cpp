@@ -3,15 +3,20 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "engine/audio/AudioLoader.h"
+#include "engine/backend/headless/Screenshot.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-HeadlessBackend::HeadlessBackend(App& app) : app_(app), input_(app) {}
+HeadlessBackend::HeadlessBackend(App& app) : app_(app), input_(app) {
+    // It draws whatever App is current, so it may outlive this backend.
+    app_.setService<FrameCapture>(std::make_shared<ScreenshotCapture>());
+}
 
 void HeadlessBackend::step() {
     // Decodes asked for in earlier frames count as done by this one: the virtual clock must not

@@ -9,7 +9,8 @@ namespace engine {
 class App;
 
 // Drives an App on a virtual clock: every frame is exactly the App's fixed step, no window and
-// no waiting, so the same inputs give the same frames on every run.
+// no waiting, so the same inputs give the same frames on every run. Puts the screenshot's
+// drawing on the App as its FrameCapture.
 class HeadlessBackend {
 public:
     explicit HeadlessBackend(App& app);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/gfx/FrameCapture.h"
 #include "engine/gfx/Image.h"
 
 namespace engine {
@@ -15,6 +16,13 @@ public:
     static bool save(const std::string& path);
     // The same frame in memory; none (logged) when it cannot be drawn.
     static std::optional<Image> capture();
+};
+
+// The headless backend's frame capture: the screenshot's drawing of the current frame.
+class ScreenshotCapture : public FrameCapture {
+public:
+    std::optional<Image> capture() override { return Screenshot::capture(); }
+    Vector2 size() const override { return {float(Screenshot::kWidth), float(Screenshot::kHeight)}; }
 };
 
 }  // namespace engine

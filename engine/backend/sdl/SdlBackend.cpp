@@ -10,6 +10,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/FrameCapture.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/ui/FrameRenderer.h"
 
@@ -96,6 +97,16 @@ bool toRaw(const SDL_Event& e, RawEvent& out) {
     }
 }
 
+class WindowCapture : public FrameCapture {
+public:
+    explicit WindowCapture(SdlBackend& window) : window_(window) {}
+    std::optional<Image> capture() override { return window_.captureFrame(); }
+    Vector2 size() const override { return window_.frameSize(); }
+
+private:
+    SdlBackend& window_;
+};
+
 }  // namespace
 
 bool SdlBackend::displayAnnounced() {
@@ -157,11 +168,13 @@ SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> rendere
     auto uploads = std::make_shared<TextureUploads>();
     uploads->upload = [this](const std::shared_ptr<const Image>& image) { renderer_->texture(image); };
     app_.setService(uploads);
+    app_.setService<FrameCapture>(std::make_shared<WindowCapture>(*this));
 }
 
 SdlBackend::~SdlBackend() {
     app_.removeSystem(renderSystem_);
     app_.removeService<TextureUploads>();
+    app_.removeService<FrameCapture>();
     SDL_StopTextInput();
     renderer_.reset();  // before its window
     SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
@@ -217,6 +230,11 @@ void SdlBackend::waitUntil(uint64_t deadline) {
 
 void SdlBackend::render() {
     if (renderer_->viewport().width <= 0) return;  // minimised
+    drawFrame();
+    presented_ = renderer_->present();
+}
+
+void SdlBackend::drawFrame() {
     ui::FrameRenderer::draw(*renderer_);
     if (translator_.consoleOpen()) {
         Vector2 ref = renderer_->referenceSize();
@@ -228,7 +246,31 @@ void SdlBackend::render() {
         style.wrap = false;
         renderer_->drawText("> " + translator_.consoleLine() + "_", style, {24, ref.y - h, ref.x - 48, h});
     }
-    presented_ = renderer_->present();
+}
+
+Vector2 SdlBackend::frameSize() const {
+    const Rect vp = renderer_->viewport();
+    return {vp.width, vp.height};
+}
+
+std::optional<Image> SdlBackend::captureFrame() {
+    const Rect vp = renderer_->viewport();
+    if (vp.width <= 0 || vp.height <= 0) {
+        Log::warning("window: no frame to capture while minimised");
+        return std::nullopt;
+    }
+    // After a present the window's back buffer holds nothing certain, and a still frame is not
+    // even sent: the frame is drawn straight to it once more and read back before any present.
+    // The next frame then draws whole.
+    renderer_->setSkipStillFrames(false);
+    drawFrame();
+    Image whole = renderer_->capture();
+    renderer_->setSkipStillFrames(true);
+    if (whole.empty()) {
+        Log::warning("window: the frame could not be read back");
+        return std::nullopt;
+    }
+    return cropImage(whole, int(vp.x), int(vp.y), int(vp.width), int(vp.height));
 }
 
 void SdlBackend::frame(double dt) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/sdl/EventTranslator.h"
 #include "engine/core/Input.h"
+#include "engine/gfx/Image.h"
 
 namespace engine {
 
@@ -14,7 +16,7 @@ class Renderer;
 // The desktop window: a 540x960 portrait window (resizable, letterboxed), the real clock with a
 // capped step, the mouse as one touch, keys by name and a debug console line. Frames run on a
 // fixed 60 Hz grid (events handled as they come between them); a frame that draws nothing new is
-// not presented.
+// not presented. Puts the window's own frame on the App as its FrameCapture.
 class SdlBackend {
 public:
     static constexpr int kWindowWidth = 540;
@@ -38,6 +40,12 @@ public:
     // One frame: events, then an App step of `dt` (which draws and presents).
     void frame(double dt);
 
+    // The frame as the window shows it, read back from the window's renderer (the canvas only);
+    // none (logged) while minimised or when the renderer cannot read it.
+    std::optional<Image> captureFrame();
+    // Its size in pixels: the canvas's part of the window.
+    Vector2 frameSize() const;
+
     Input& input() { return input_; }
     bool closed() const { return translator_.quitRequested(); }
 
@@ -48,6 +56,8 @@ private:
     // Events as they come until the performance counter reaches `deadline`.
     void waitUntil(uint64_t deadline);
     void render();
+    // The frame's draws (the game, then the console line when open), not yet presented.
+    void drawFrame();
     Vector2 toCanvas(Vector2 windowPoint) const;
 
     App& app_;

@@ -1,4 +1,4 @@
-#include "round/DelayedAction.h"
+#include "framework/timing/DelayedAction.h"
 
 engine::Routine DelayedAction::WaitAndRun(float seconds, std::function<void()> action) {
     co_await engine::WaitForSeconds{seconds};

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "framework/timing/DelayedAction.h"
 #include "round/GameUtils.h"
 
 namespace {
@@ -75,30 +74,6 @@ TEST(GameUtils, HasParameterIsCaseSensitive) {
     const std::vector<std::string> names = {"Idle"};
     EXPECT_TRUE(GameUtils::HasParameter("Idle", names));
     EXPECT_FALSE(GameUtils::HasParameter("IDLE", names));
-}
-
-class Host : public engine::Component {};
-
-TEST(DelayedAction, RunsAfterGameTime) {
-    engine::App app;
-    auto* host = engine::GameObject::create("host")->addComponent<Host>();
-    int runs = 0;
-    host->startRoutine(DelayedAction::WaitAndRun(0.5f, [&] { ++runs; }));
-    app.runFor(0.4);
-    EXPECT_EQ(runs, 0);
-    app.runFor(0.2);
-    EXPECT_EQ(runs, 1);
-    app.runFor(1.0);
-    EXPECT_EQ(runs, 1);
-}
-
-TEST(DelayedAction, NoActionEndsQuietly) {
-    engine::App app;
-    auto* host = engine::GameObject::create("host")->addComponent<Host>();
-    engine::RoutineHandle h = host->startRoutine(DelayedAction::WaitAndRun(0.1f, nullptr));
-    EXPECT_TRUE(h.running());
-    app.runFor(0.2);
-    EXPECT_FALSE(h.running());
 }
 
 }  // namespace

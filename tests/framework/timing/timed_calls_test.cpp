@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "framework/timing/CoroutineFunction.h"
 #include "framework/timing/Coroutiner.h"
+#include "framework/timing/DelayedAction.h"
 
 using namespace engine;
 
@@ -24,6 +25,8 @@ Routine waitThenMark(double seconds, std::vector<int>* marks, int id) {
     co_await WaitForSeconds{seconds};
     marks->push_back(id);
 }
+
+class Host : public engine::Component {};
 
 }  // namespace
 
@@ -99,4 +102,26 @@ TEST(CoroutineFunction, PlayAfterTimeWaitsScaledTimeOnOnePersistentObject) {
     for (auto& go : app.world().objects())
         if (go->name() == "CoroutineFunction") ++objects;
     EXPECT_EQ(objects, 1);
+}
+
+TEST(DelayedAction, RunsAfterGameTime) {
+    engine::App app;
+    auto* host = engine::GameObject::create("host")->addComponent<Host>();
+    int runs = 0;
+    host->startRoutine(DelayedAction::WaitAndRun(0.5f, [&] { ++runs; }));
+    app.runFor(0.4);
+    EXPECT_EQ(runs, 0);
+    app.runFor(0.2);
+    EXPECT_EQ(runs, 1);
+    app.runFor(1.0);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(DelayedAction, NoActionEndsQuietly) {
+    engine::App app;
+    auto* host = engine::GameObject::create("host")->addComponent<Host>();
+    engine::RoutineHandle h = host->startRoutine(DelayedAction::WaitAndRun(0.1f, nullptr));
+    EXPECT_TRUE(h.running());
+    app.runFor(0.2);
+    EXPECT_FALSE(h.running());
 }

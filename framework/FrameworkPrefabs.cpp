@@ -64,7 +64,7 @@ ui::Text* percentText(GameObject* parent) {
 // The title's picture by name when the build has it (none on a bare machine: the flat backdrop stays).
 std::shared_ptr<Sprite> titleArt(const std::string& name) {
     PictureCache* pictures = PictureCache::current();
-    return pictures ? pictures->lazySprite("art/title/" + name) : nullptr;
+    return pictures ? pictures->screenSprite("art/title/" + name, PictureCache::Decode::Now) : nullptr;
 }
 
 // The overlay's art fades with its backdrop: the group under it follows the backdrop's alpha.

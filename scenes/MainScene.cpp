@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -54,7 +55,8 @@ GameObject* fullScreen(GameObject* parent, const std::string& name) {
 
 // The drawn picture when the build has it, else the flat colour stays.
 void useArt(ui::Image* image, const std::string& name) {
-    auto sprite = menukit::art("art/title/" + name);
+    PictureCache* pictures = PictureCache::current();
+    auto sprite = pictures ? pictures->screenSprite("art/title/" + name, PictureCache::Decode::Now) : nullptr;
     if (!sprite) return;
     image->sprite = std::move(sprite);
     image->color = Color::white();

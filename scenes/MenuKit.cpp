@@ -50,7 +50,7 @@ GameObject* fullScreen(GameObject* parent, const std::string& name) {
 std::shared_ptr<Sprite> art(const std::string& path) {
     // Decoded when first drawn, so a panel built hidden costs no decoding until it shows.
     PictureCache* pictures = PictureCache::current();
-    return pictures ? pictures->lazySprite(path) : nullptr;
+    return pictures ? pictures->screenSprite(path, PictureCache::Decode::WhenDrawn) : nullptr;
 }
 
 ui::Image* picture(GameObject* parent, const std::string& name, const std::string& artPath, Vector2 size,

@@ -205,14 +205,15 @@ std::shared_ptr<Sprite> PictureCache::sprite(const std::string& path) {
     return sprite;
 }
 
-std::shared_ptr<Sprite> PictureCache::lazySprite(const std::string& path) {
-    std::weak_ptr<Sprite>& held = lazySprites_[path];
+std::shared_ptr<Sprite> PictureCache::screenSprite(const std::string& path, Decode decode) {
+    std::weak_ptr<Sprite>& held = shown_[static_cast<size_t>(decode)][path];
     if (auto hit = held.lock()) return hit;
     auto file = findFile(path);
     if (!file) return nullptr;
-    auto png = loadPngHeader(*file);
+    // loadPng logs why it cannot give a picture.
+    auto png = decode == Decode::Now ? loadPng(*file) : loadPngHeader(*file);
     if (!png) {
-        Log::warning("PictureCache: cannot read the picture " + *file);
+        if (decode == Decode::WhenDrawn) Log::warning("PictureCache: cannot read the picture " + *file);
         return nullptr;
     }
     auto sprite = Sprite::fromImage(std::make_shared<const Image>(std::move(*png)));

@@ -20,10 +20,11 @@ namespace engine {
 //   the header either way). A file of the same bytes as a picture still held is that picture,
 //   and so one texture. A missing file gives none, logged once and not looked for again; a file
 //   that is not a picture gives none (the decoder logs it), and is not read again.
-// - `lazySprite` is for screens built before they show: only the header is read, the pixels are
-//   decoded when the picture is first drawn. It is kept while something holds the sprite. A
-//   missing file gives none quietly and a broken one none with a log line; both are looked for
-//   again at the next call.
+// - `screenSprite` is for a screen's own pictures, kept only while something holds the sprite
+//   (a screen asked for again while shown gets the same one): decoded at once, or, for screens
+//   built before they show, read by the header alone and decoded when first drawn. A missing
+//   file gives none quietly and a broken one none with a log line; both are looked for again at
+//   the next call.
 class PictureCache {
 public:
     // The running App's cache; null without an App.
@@ -35,7 +36,9 @@ public:
     // Decodes the pictures of these paths not read yet, on several threads at once, so a screen
     // that shows many starts without decoding them one after another.
     void preload(const std::vector<std::string>& paths);
-    std::shared_ptr<Sprite> lazySprite(const std::string& path);
+
+    enum class Decode { Now, WhenDrawn };
+    std::shared_ptr<Sprite> screenSprite(const std::string& path, Decode decode);
 
     struct ContentKey {
         size_t hash;
@@ -50,7 +53,7 @@ private:
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> pictures_;
     std::map<ContentKey, std::weak_ptr<const Image>> byContent_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites_;
-    std::map<std::string, std::weak_ptr<Sprite>, std::less<>> lazySprites_;
+    std::map<std::string, std::weak_ptr<Sprite>, std::less<>> shown_[2];  // by Decode
 };
 
 }  // namespace engine

@@ -108,45 +108,60 @@ TEST_F(WindowPictureCacheTest, CopiesShareOnePictureAndEachIsUploadedOnceAsDecod
 }
 
 
-// Screens built before they show: even in the window only the header is read, nothing is
-// uploaded, and the pixels come from the file when the picture is drawn.
-TEST_F(WindowPictureCacheTest, LazySpritesReadTheHeaderAndAreKeptWhileHeld) {
-    engine::PictureCache* cache = engine::PictureCache::current();
-    ASSERT_NE(cache, nullptr);
-    auto held = cache->lazySprite(name(7));
-    ASSERT_TRUE(held);
-    EXPECT_EQ(held->image->width, 8);
-    EXPECT_FALSE(held->image->hasPixels());
-    EXPECT_TRUE(uploaded.empty());
-    std::vector<uint8_t> scratch;
-    const uint8_t* pixels = engine::pixelsOf(*held->image, scratch);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(pixels[0], static_cast<uint8_t>(70));
-    EXPECT_EQ(cache->lazySprite(name(7)), held);
-    // Let go by every screen, it is gone; the next screen reads the header again.
-    std::weak_ptr<engine::Sprite> watched = held;
-    held.reset();
-    EXPECT_TRUE(watched.expired());
-    EXPECT_TRUE(cache->lazySprite(name(7)));
-}
-
-TEST_F(PictureCacheTest, LazySpriteOfAMissingOrBrokenFileIsNoneAndLookedForAgain) {
+// A screen's own pictures, in the window: nothing is uploaded by the cache (the renderer does it
+// when they are drawn); a picture for later is read by its header, its pixels from the file.
+TEST_F(WindowPictureCacheTest, ScreenSpritesAreKeptWhileHeld) {
+    using Decode = engine::PictureCache::Decode;
     struct Case {
-        const char* path;
-        int logged;  // lines naming the unreadable picture after two asks
+        Decode decode;
+        bool pixelsHeld;
     };
     const Case cases[] = {
-        {"art/missing", 0},  // quiet: a screen may ask for art the build does not ship
-        {"art/broken", 2},   // logged at each ask: nothing is kept for it
+        {Decode::Now, true},
+        {Decode::WhenDrawn, false},
     };
     engine::PictureCache* cache = engine::PictureCache::current();
     ASSERT_NE(cache, nullptr);
     for (const Case& c : cases) {
-        engine::LogCapture log;
-        EXPECT_FALSE(cache->lazySprite(c.path)) << c.path;
-        EXPECT_FALSE(cache->lazySprite(c.path)) << c.path;
-        EXPECT_EQ(log.count("cannot read the picture"), c.logged) << c.path;
+        auto held = cache->screenSprite(name(7), c.decode);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->image->width, 8);
+        EXPECT_EQ(held->image->hasPixels(), c.pixelsHeld);
+        std::vector<uint8_t> scratch;
+        const uint8_t* pixels = engine::pixelsOf(*held->image, scratch);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(pixels[0], static_cast<uint8_t>(70));
+        EXPECT_EQ(cache->screenSprite(name(7), c.decode), held);
+        // Let go by every screen, it is gone; the next screen reads the file again.
+        std::weak_ptr<engine::Sprite> watched = held;
+        held.reset();
+        EXPECT_TRUE(watched.expired());
+        EXPECT_TRUE(cache->screenSprite(name(7), c.decode));
     }
+    EXPECT_TRUE(uploaded.empty());
+}
+
+TEST_F(PictureCacheTest, ScreenSpriteOfAMissingOrBrokenFileIsNoneAndLookedForAgain) {
+    using Decode = engine::PictureCache::Decode;
+    struct Case {
+        const char* path;
+        Decode decode;
+        bool logged;  // at each ask
+    };
+    const Case cases[] = {
+        {"art/missing", Decode::Now, false},  // quiet: a screen may ask for art the build does not ship
+        {"art/missing", Decode::WhenDrawn, false},
+        {"art/broken", Decode::Now, true},  // nothing is kept for it
+        {"art/broken", Decode::WhenDrawn, true},
+    };
+    engine::PictureCache* cache = engine::PictureCache::current();
+    ASSERT_NE(cache, nullptr);
+    for (const Case& c : cases)
+        for (int ask = 0; ask < 2; ++ask) {
+            engine::LogCapture log;
+            EXPECT_FALSE(cache->screenSprite(c.path, c.decode)) << c.path;
+            EXPECT_EQ(log.contains(c.path), c.logged) << c.path << " ask " << ask;
+        }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "menus/songlist/ListSongController.h"
-#include "round/stage/SpriteLibrary.h"
 #include "scenes/Scenes.h"
 #include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
@@ -146,8 +145,7 @@ void BM_EnterLevelSelect(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) {
-            run.reset();
-            if (SpriteLibrary* library = SpriteLibrary::current()) library->clear();
+            run.reset();  // its picture cache goes with its App
             run = std::make_unique<Run>(0);
         }
         run->open("ModeSelect", 3);

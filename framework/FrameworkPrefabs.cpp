@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/gfx/Image.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -63,11 +63,8 @@ ui::Text* percentText(GameObject* parent) {
 
 // The title's picture by name when the build has it (none on a bare machine: the flat backdrop stays).
 std::shared_ptr<Sprite> titleArt(const std::string& name) {
-    if (!App::current() || !App::current()->service<Resources>()) return nullptr;
-    auto path = Resources::current().find("art/title/" + name, {".png"});
-    if (!path) return nullptr;
-    auto picture = loadPng(*path);
-    return picture ? Sprite::fromImage(std::make_shared<const Image>(std::move(*picture))) : nullptr;
+    PictureCache* pictures = PictureCache::current();
+    return pictures ? pictures->screenSprite("art/title/" + name, PictureCache::Decode::Now) : nullptr;
 }
 
 // The overlay's art fades with its backdrop: the group under it follows the backdrop's alpha.

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/gfx/Image.h"
-#include "engine/io/Resources.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -56,11 +55,10 @@ GameObject* fullScreen(GameObject* parent, const std::string& name) {
 
 // The drawn picture when the build has it, else the flat colour stays.
 void useArt(ui::Image* image, const std::string& name) {
-    auto path = Resources::current().find("art/title/" + name, {".png"});
-    if (!path) return;
-    auto picture = loadPng(*path);
-    if (!picture) return;
-    image->sprite = Sprite::fromImage(std::make_shared<const Image>(std::move(*picture)));
+    PictureCache* pictures = PictureCache::current();
+    auto sprite = pictures ? pictures->screenSprite("art/title/" + name, PictureCache::Decode::Now) : nullptr;
+    if (!sprite) return;
+    image->sprite = std::move(sprite);
     image->color = Color::white();
 }
 

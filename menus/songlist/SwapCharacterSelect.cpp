@@ -1,5 +1,6 @@
 #include "menus/songlist/SwapCharacterSelect.h"
 
+#include "engine/gfx/PictureCache.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/graphics/Image.h"
 #include "framework/loading/AlphaLoading.h"
@@ -7,7 +8,6 @@
 #include "menus/RewardedAd.h"
 #include "menus/songlist/ListSongController.h"
 #include "menus/MenuToast.h"
-#include "round/stage/SpriteLibrary.h"
 
 using namespace engine;
 
@@ -15,8 +15,8 @@ namespace {
 
 void setPortrait(ui::Image* image, const std::string& iconPath) {
     if (!image || iconPath.empty()) return;
-    SpriteLibrary* library = SpriteLibrary::current();
-    auto sprite = library ? library->get(iconPath) : nullptr;
+    PictureCache* pictures = PictureCache::current();
+    auto sprite = pictures ? pictures->sprite(iconPath) : nullptr;
     if (!sprite) {
         Log::warning("SwapCharacterSelect: no picture \"" + iconPath + "\"; the portrait stays");
         return;

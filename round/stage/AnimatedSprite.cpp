@@ -1,5 +1,6 @@
 #include "round/stage/AnimatedSprite.h"
 
+#include "engine/gfx/PictureCache.h"
 #include "round/stage/SpriteLibrary.h"
 
 void AnimatedSprite::appendFrames(const engine::AnimatorController& controller, std::vector<std::string>& out) {
@@ -17,7 +18,7 @@ void AnimatedSprite::Refresh() {
         if (SpriteLibrary* library = loaded_ && pixelsPerUnit > 0.f ? SpriteLibrary::current() : nullptr) {
             std::vector<std::string> frames;
             appendFrames(*loaded_, frames);
-            library->preload(frames);
+            engine::PictureCache::current()->preload(frames);
             for (const std::string& f : frames)
                 if (!f.empty()) library->get(f, pixelsPerUnit, pivot);
         }

@@ -1,17 +1,7 @@
 #include "round/stage/SpriteLibrary.h"
 
-#include <algorithm>
-#include <atomic>
-#include <functional>
-#include <map>
-#include <optional>
-#include <set>
-#include <thread>
-
 #include "engine/core/Engine.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/io/Files.h"
-#include "engine/io/Resources.h"
+#include "engine/gfx/PictureCache.h"
 
 SpriteLibrary* SpriteLibrary::current() {
     engine::App* app = engine::App::current();
@@ -20,165 +10,6 @@ SpriteLibrary* SpriteLibrary::current() {
     auto s = std::make_shared<SpriteLibrary>();
     app->setService(s);
     return s.get();
-}
-
-namespace {
-
-std::optional<std::string> findFile(const std::string& path) {
-    auto* resources = engine::App::current() ? engine::App::get().service<engine::Resources>() : nullptr;
-    return resources ? resources->find(path, {".png", ""}) : std::nullopt;
-}
-
-// Headless, nothing draws a sprite unless a screenshot is asked for, and the screenshot reads
-// what it draws from the file: a sprite needs only its size.
-bool sizeOnly() { return engine::App::current() && engine::App::get().config().headless; }
-
-engine::TextureUploads* uploads() {
-    return engine::App::current() ? engine::App::get().service<engine::TextureUploads>() : nullptr;
-}
-
-void warnMissing(const std::string& path) { engine::Log::warning("SpriteLibrary: no picture " + path); }
-
-// Two independent 64-bit hashes of the file's bytes and its length: frames copied under other
-// names share one picture, and so one texture.
-SpriteLibrary::ContentKey contentKey(std::string_view bytes) {
-    uint64_t fnv = 1469598103934665603ull;
-    for (unsigned char c : bytes) fnv = (fnv ^ c) * 1099511628211ull;
-    return {std::hash<std::string_view>{}(bytes), fnv, bytes.size()};
-}
-
-std::shared_ptr<const engine::Image> decodeBytes(const std::string& bytes, const std::string& file) {
-    auto decoded = engine::decodePng(bytes, file.c_str());
-    if (!decoded) return nullptr;
-    decoded->file = file;
-    return std::make_shared<const engine::Image>(std::move(*decoded));
-}
-
-}  // namespace
-
-std::shared_ptr<const engine::Image> SpriteLibrary::load(const std::string& file) {
-    if (sizeOnly()) {
-        auto decoded = engine::loadPngHeader(file);
-        return decoded ? std::make_shared<const engine::Image>(std::move(*decoded)) : nullptr;
-    }
-    std::string why;
-    auto bytes = engine::files::readText(file, 64u << 20, &why);
-    if (!bytes) {
-        engine::Log::warning("loadPng: cannot read " + file + (why.empty() ? "" : ": " + why));
-        return nullptr;
-    }
-    const ContentKey key = contentKey(*bytes);
-    if (auto it = byContent_.find(key); it != byContent_.end())
-        if (auto image = it->second.lock()) return image;
-    auto image = decodeBytes(*bytes, file);
-    if (image) byContent_[key] = image;
-    if (image)
-        if (engine::TextureUploads* u = uploads(); u && u->upload) u->upload(image);
-    return image;
-}
-
-void SpriteLibrary::preload(const std::vector<std::string>& paths) {
-    struct Job {
-        std::string path;
-        std::optional<std::string> file;
-        std::shared_ptr<const engine::Image> image;
-        std::optional<ContentKey> key;
-        int sameAs = -1;  // an earlier job, or a picture already held, with the same bytes
-        std::atomic<bool> done{false};
-    };
-    std::vector<std::unique_ptr<Job>> jobs;
-    std::set<std::string_view> asked;
-    for (const std::string& p : paths) {
-        if (p.empty() || images_.count(p) || !asked.insert(p).second) continue;
-        auto job = std::make_unique<Job>();
-        job->path = p;
-        job->file = findFile(p);
-        jobs.push_back(std::move(job));
-    }
-    if (jobs.empty()) return;
-    const bool headerOnly = sizeOnly();
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    // Runs `each` over the jobs on a few threads; each job is one file and one result slot, so
-    // what comes out does not depend on the threads.
-    const auto inParallel = [&](size_t threads, const std::function<void(size_t)>& each) {
-        std::atomic<size_t> next{0};
-        const auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) each(i);
-        };
-        std::vector<std::thread> pool;
-        for (size_t t = 1; t < std::min(threads, jobs.size()); ++t) pool.emplace_back(work);
-        work();
-        for (std::thread& t : pool) t.join();
-    };
-
-    if (headerOnly) {
-        // Headers are a few hundred bytes each: not worth a thread.
-        for (auto& j : jobs)
-            if (j->file)
-                if (auto decoded = engine::loadPngHeader(*j->file))
-                    j->image = std::make_shared<const engine::Image>(std::move(*decoded));
-    } else {
-        // First the bytes of every file (compressed, quick), so a frame stored twice is decoded once.
-        inParallel(cores, [&](size_t i) {
-            Job& j = *jobs[i];
-            if (!j.file) return;
-            std::string why;
-            if (auto bytes = engine::files::readText(*j.file, 64u << 20, &why))
-                j.key = contentKey(*bytes);
-            else
-                engine::Log::warning("loadPng: cannot read " + *j.file + (why.empty() ? "" : ": " + why));
-        });
-        std::map<ContentKey, int> first;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            Job& j = *jobs[i];
-            if (!j.key) continue;
-            if (auto it = byContent_.find(*j.key); it != byContent_.end()) j.image = it->second.lock();
-            if (j.image) continue;
-            auto [it, fresh] = first.emplace(*j.key, static_cast<int>(i));
-            if (!fresh) j.sameAs = it->second;
-        }
-        // Then the unique pictures decoded on workers while this thread hands each one, in order,
-        // to the window as a texture: with an upload at hand only a few decoded pictures are held.
-        engine::TextureUploads* u = uploads();
-        const bool upload = u && u->upload;
-        const size_t ahead = upload ? 2 * cores : jobs.size();
-        std::atomic<size_t> handed{0};
-        std::atomic<size_t> next{0};
-        const auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-                Job& j = *jobs[i];
-                for (size_t h = handed.load(); i >= h + ahead; h = handed.load()) handed.wait(h);
-                if (j.key && !j.image && j.sameAs < 0) {
-                    std::string why;
-                    if (auto bytes = engine::files::readText(*j.file, 64u << 20, &why)) {
-                        // A file changed between the two reads is decoded as it is now, shared with none.
-                        if (contentKey(*bytes) != *j.key) j.key.reset();
-                        j.image = decodeBytes(*bytes, *j.file);
-                    }
-                }
-                j.done.store(true);
-                j.done.notify_all();
-            }
-        };
-        const size_t threads = std::min(cores, jobs.size());
-        std::vector<std::thread> pool;
-        for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            Job& j = *jobs[i];
-            j.done.wait(false);
-            if (j.sameAs >= 0) j.image = jobs[static_cast<size_t>(j.sameAs)]->image;
-            else if (j.image && upload) u->upload(j.image);
-            handed.store(i + 1);
-            handed.notify_all();
-        }
-        for (std::thread& t : pool) t.join();
-    }
-    // Logged and stored on this thread, in the order asked.
-    for (auto& j : jobs) {
-        if (!j->file) warnMissing(j->path);
-        if (j->image && j->key) byContent_.emplace(*j->key, j->image);
-        images_[j->path] = std::move(j->image);
-    }
 }
 
 std::shared_ptr<engine::Sprite> SpriteLibrary::get(const std::string& path, float pixelsPerUnit,
@@ -190,25 +21,16 @@ std::shared_ptr<engine::Sprite> SpriteLibrary::get(const std::string& path, floa
     }
     if (auto it = sprites_.find(KeyView(path, pixelsPerUnit, pivot.x, pivot.y)); it != sprites_.end())
         return it->second;
-    Key key{path, pixelsPerUnit, pivot.x, pivot.y};
-    std::shared_ptr<const engine::Image> image;
-    if (auto it = images_.find(path); it != images_.end()) {
-        image = it->second;
-    } else {
-        if (auto file = findFile(path))
-            image = load(*file);
-        else
-            warnMissing(path);
-        images_[path] = image;  // a missing picture is looked for once
-    }
+    engine::PictureCache* pictures = engine::PictureCache::current();
+    std::shared_ptr<const engine::Image> image = pictures ? pictures->picture(path) : nullptr;
     std::shared_ptr<engine::Sprite> sprite;
     if (image) {
-        sprite = engine::Sprite::fromImage(image, pivot);
+        sprite = engine::Sprite::fromImage(std::move(image), pivot);
         if (sprite) {
             sprite->pixelsPerUnit = pixelsPerUnit;
             sprite->name = path;
         }
     }
-    sprites_[key] = sprite;
+    sprites_[Key{path, pixelsPerUnit, pivot.x, pivot.y}] = sprite;
     return sprite;
 }

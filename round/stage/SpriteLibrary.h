@@ -1,16 +1,14 @@
 #pragma once
-#include <compare>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gfx/Image.h"
 
-// Packaged PNG pictures as sprites, decoded once per run and shared by every stage.
+// The stage's sprites by path, at the scale and pivot each stage asks for, made once per run
+// over the pictures of the engine's picture cache (which reads, shares and uploads them).
 class SpriteLibrary {
 public:
     // The running App's library, made on first use; null without an App.
@@ -19,24 +17,8 @@ public:
     // The sprite of "path" (".png" may be omitted); null, logged once, when it cannot be read.
     std::shared_ptr<engine::Sprite> get(const std::string& path, float pixelsPerUnit = 100.f,
                                         engine::Vector2 pivot = {0.5f, 0.5f});
-    // Decodes the pictures of these paths not read yet, on several threads at once, so a round
-    // that shows many frames starts without decoding them one after another.
-    void preload(const std::vector<std::string>& paths);
-    size_t size() const { return sprites_.size(); }
-    void clear() { sprites_.clear(); }
-
-    struct ContentKey {
-        size_t hash;
-        uint64_t fnv;
-        size_t bytes;
-        auto operator<=>(const ContentKey&) const = default;
-    };
 
 private:
-    // The picture of a file: its size alone headless, else decoded (shared with any held picture
-    // of the same bytes) and handed to the window as a texture.
-    std::shared_ptr<const engine::Image> load(const std::string& file);
-
     struct Key {
         std::string path;
         float pixelsPerUnit;
@@ -60,7 +42,4 @@ private:
         }
     };
     std::map<Key, std::shared_ptr<engine::Sprite>, KeyLess> sprites_;
-    // Pictures shared by sprites of other sizes.
-    std::map<std::string, std::shared_ptr<const engine::Image>> images_;
-    std::map<ContentKey, std::weak_ptr<const engine::Image>> byContent_;
 };

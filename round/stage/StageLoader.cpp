@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/gfx/ParticleBurst.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/gfx/SortingLayers.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
@@ -205,7 +206,7 @@ private:
         for (AnimatedSprite* s : framed_)
             if (engine::Animator* a = s->animator.get(); a && a->controller())
                 AnimatedSprite::appendFrames(*a->controller(), frames);
-        if (SpriteLibrary* library = SpriteLibrary::current()) library->preload(frames);
+        if (engine::PictureCache* pictures = engine::PictureCache::current()) pictures->preload(frames);
         for (AnimatedSprite* s : framed_) s->Refresh();
     }
 

@@ -1,9 +1,7 @@
 #include "scenes/kit/MenuKit.h"
 
-#include <map>
-
 #include "ads/BannerArea.h"
-#include "engine/gfx/Image.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
@@ -50,21 +48,9 @@ GameObject* fullScreen(GameObject* parent, const std::string& name) {
 }
 
 std::shared_ptr<Sprite> art(const std::string& path) {
-    // Pictures are shared by every scene of the run. Only the header is read here: the pixels are
-    // decoded when the picture is first drawn, so a panel built hidden costs no decoding until
-    // it shows.
-    static std::map<std::string, std::weak_ptr<Sprite>> cache;
-    if (auto hit = cache[path].lock()) return hit;
-    auto file = Resources::current().find(path, {".png"});
-    if (!file) return nullptr;
-    auto png = loadPngHeader(*file);
-    if (!png) {
-        Log::warning("menus: cannot read the picture " + *file);
-        return nullptr;
-    }
-    auto sprite = Sprite::fromImage(std::make_shared<const engine::Image>(std::move(*png)));
-    cache[path] = sprite;
-    return sprite;
+    // Decoded when first drawn, so a panel built hidden costs no decoding until it shows.
+    PictureCache* pictures = PictureCache::current();
+    return pictures ? pictures->screenSprite(path, PictureCache::Decode::WhenDrawn) : nullptr;
 }
 
 ui::Image* picture(GameObject* parent, const std::string& name, const std::string& artPath, Vector2 size,

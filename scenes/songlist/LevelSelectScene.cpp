@@ -31,7 +31,6 @@
 #include "round/hud/GameSounds.h"
 #include "round/hud/RoundHudBuilder.h"
 #include "round/hud/Tutorial.h"
-#include "round/stage/SpriteLibrary.h"
 #include "scenes/round/GameTemplates.h"
 #include "scenes/songlist/LevelSelectPanels.h"
 #include "scenes/kit/MenuKit.h"

@@ -1,12 +1,12 @@
 #include "scenes/songlist/SongListWidgets.h"
 
+#include "engine/gfx/PictureCache.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/sound/ClickSounds.h"
 #include "menus/songlist/SongUI.h"
 #include "menus/modes/SelectMode.h"
-#include "round/stage/SpriteLibrary.h"
 #include "scenes/kit/MenuKit.h"
 
 using namespace engine;
@@ -28,24 +28,24 @@ void anchorTop(GameObject* go, float y) {
     rt->setAnchoredPosition({p.x, y});
 }
 
-// Kept in the run's sprite library: the song list is entered again after every round, and its
+// Kept in the run's picture cache: the song list is entered again after every round, and its
 // pictures are decoded once.
 std::shared_ptr<Sprite> art(const std::string& name) {
-    SpriteLibrary* library = SpriteLibrary::current();
+    PictureCache* pictures = PictureCache::current();
     const std::string path = "art/songlist/" + name;
-    if (!library || !Resources::current().find(path, {".png"})) return nullptr;
-    return library->get(path);
+    if (!pictures || !Resources::current().find(path, {".png"})) return nullptr;
+    return pictures->sprite(path);
 }
 
 void preloadArt() {
-    SpriteLibrary* library = SpriteLibrary::current();
-    if (!library) return;
+    PictureCache* pictures = PictureCache::current();
+    if (!pictures) return;
     std::vector<std::string> paths;
     if (auto text = Resources::current().loadText("art/songlist/index"))
         if (auto json = json::parse(*text, "song list art index"))
             for (auto it = json->begin(); it != json->end(); ++it)
                 if (it->is_object()) paths.push_back(json::getString(*it, "path"));
-    library->preload(paths);
+    pictures->preload(paths);
 }
 
 ui::Image* image(GameObject* go, const std::string& artName, Color fallback) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/text/Unicode.h"
 #include "round/chart/LevelData.h"
 
 namespace chartjson {
@@ -210,24 +211,6 @@ private:
         return true;
     }
 
-    static void putUtf8(std::string& s, uint32_t cp) {
-        if (cp < 0x80) {
-            s += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            s += static_cast<char>(0xC0 | (cp >> 6));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += static_cast<char>(0xE0 | (cp >> 12));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (cp >> 18));
-            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     // At the opening quote. Plain strings stay views into the text; escaped ones are decoded.
     bool string(std::string_view& out) {
         ++p_;
@@ -286,7 +269,7 @@ private:
                         if (lo < 0xDC00 || lo > 0xDFFF) return fail("a high surrogate without a low one");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     }
-                    putUtf8(*decoded, cp);
+                    *decoded += engine::unicode::encode(static_cast<char32_t>(cp));
                     break;
                 }
                 default: return fail("invalid escape in a string");

@@ -4,8 +4,8 @@
 #include "engine/services/Analytics.h"
 #include "framework/loading/AlphaLoading.h"
 #include "framework/timing/DelayedAction.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
+#include "state/config/GameConfig.h"
 #include "state/config/PlayCountPrefs.h"
 
 using namespace engine;

@@ -5,6 +5,9 @@
 #include <memory>
 #include <ostream>
 
+#include "app/CommandLine.h"
+#include "app/PlayTools.h"
+#include "app/ScriptedInput.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioDevice.h"
@@ -19,12 +22,9 @@
 #include "engine/io/Prefs.h"
 #include "engine/services/AdSettings.h"
 #include "engine/services/Services.h"
-#include "app/CommandLine.h"
-#include "scenes/round/GameScene.h"
-#include "app/PlayTools.h"
-#include "app/ScriptedInput.h"
 #include "scenes/Scenes.h"
 #include "scenes/TestCard.h"
+#include "scenes/round/GameScene.h"
 #include "state/backend/BackendSettings.h"
 
 int runGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

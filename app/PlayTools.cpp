@@ -1,11 +1,11 @@
 #include "app/PlayTools.h"
 
 
-#include "engine/core/Engine.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
 #include "app/ScriptedInput.h"
+#include "engine/core/Engine.h"
 
 bool installPlayTools(const CommandLine& cl, std::string& error) {
     error.clear();

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "app/InputScript.h"
+#include "engine/core/Engine.h"
 
 class BoxBase;
 class GameController;

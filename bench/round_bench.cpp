@@ -13,17 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Services.h"
 #include "round/BoxBase.h"
-#include "round/chart/ChartRow.h"
 #include "round/GameController.h"
-#include "app/Autoplay.h"
-#include "scenes/round/GameScene.h"
+#include "round/chart/ChartRow.h"
 #include "scenes/Scenes.h"
+#include "scenes/round/GameScene.h"
 #include "state/config/GameConfig.h"
 
 #include "bench/AllocationCount.h"

@@ -12,11 +12,11 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Resources.h"
 #include "engine/services/Services.h"
+#include "framework/motion/AnimatorHandler.h"
 #include "round/chart/BPMTick.h"
 #include "round/stage/Character.h"
 #include "round/stage/ImageScaleTick.h"
 #include "round/stage/MapData.h"
-#include "framework/motion/AnimatorHandler.h"
 #include "round/stage/StageLoader.h"
 
 #include "bench/AllocationCount.h"

@@ -4,15 +4,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Screen.h"
-#include "engine/ui/controls/Button.h"
-#include "engine/ui/InputFrame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/graphics/Image.h"
-#include "engine/ui/controls/RecyclingList.h"
+#include "engine/ui/InputFrame.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/RecyclingList.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/graphics/Image.h"
 
 using namespace engine;
 

@@ -7,12 +7,12 @@
 #include "engine/io/Resources.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/TweenHelpers.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "round/hud/effects/ImageAnimate.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 #include "state/config/PlayCountPrefs.h"
 
 using engine::Log;

@@ -7,8 +7,8 @@
 #include "engine/io/Resources.h"
 #include "engine/tween/TweenHelpers.h"
 #include "round/stage/Character.h"
-#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 
 using engine::Log;
 using engine::Vector3;

@@ -5,20 +5,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/PictureCache.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
+#include "framework/fit/CanvasHelper.h"
 #include "framework/loading/LoadingScreen.h"
+#include "framework/motion/ScaleInOut.h"
 #include "framework/widgets/ProgressBar.h"
 #include "menus/HomeController.h"
 #include "scenes/Scenes.h"
-#include "state/config/GameConfig.h"
-#include "framework/fit/CanvasHelper.h"
-#include "framework/motion/ScaleInOut.h"
 #include "scenes/kit/MenuKit.h"
+#include "state/config/GameConfig.h"
 
 using namespace engine;
 

@@ -3,22 +3,22 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
-#include "framework/sound/ClickSounds.h"
 #include "framework/motion/ShowAnimation.h"
 #include "framework/popup/PopupWindowManager.h"
+#include "framework/sound/ClickSounds.h"
 #include "menus/HighScore.h"
 #include "menus/HomeSceneController.h"
 #include "menus/modes/ModeSelectController.h"
 #include "menus/modes/SelectMode.h"
 #include "menus/modes/WeekPopupWindow.h"
 #include "menus/modes/WeekSelect.h"
+#include "scenes/Scenes.h"
 #include "scenes/kit/MenuKit.h"
 #include "scenes/kit/PromoWidgets.h"
-#include "scenes/Scenes.h"
 #include "state/GameStatic.h"
 
 using namespace engine;

@@ -1,18 +1,18 @@
 #include "scenes/TestCard.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/graphics/Text.h"
 #include "framework/fit/CanvasHelper.h"
 #include "framework/fsm/FSMMSampleController.h"
 #include "round/debug/TestGameController.h"
-#include "state/files/ImagePackLoader.h"
 #include "state/catalogue/StringUtils.h"
+#include "state/files/ImagePackLoader.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/io/Resources.h"
 #include "engine/services/Platform.h"
 #include "framework/loading/LoadingPort.h"
-#include "state/config/GameConfig.h"
 #include "state/catalogue/BuiltInSongLists.h"
+#include "state/config/GameConfig.h"
 #include "state/config/PlayCountPrefs.h"
 #include "state/files/SaveFileStore.h"
 

@@ -6,8 +6,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DebugConsole.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
+#include "state/config/GameConfig.h"
 
 using engine::Log;
 

@@ -4,14 +4,14 @@
 #include "engine/io/Paths.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/text/Unicode.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 #include "framework/fit/TextFit.h"
+#include "state/backend/GSHelper.h"
 #include "state/config/GameConfig.h"
 #include "state/files/ImageDownloader.h"
-#include "state/backend/GSHelper.h"
 
 namespace {
 bool isWebLink(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }

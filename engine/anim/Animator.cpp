@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/world/GameObject.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/world/Component.h"
 #include "engine/core/Signal.h"
+#include "engine/core/world/Component.h"
 
 namespace engine {
 

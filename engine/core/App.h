@@ -9,9 +9,9 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
-#include "engine/core/world/SceneManager.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Time.h"
+#include "engine/core/world/SceneManager.h"
 #include "engine/core/world/World.h"
 
 namespace engine {

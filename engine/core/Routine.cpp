@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/App.h"
-#include "engine/core/world/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/world/Component.h"
 
 namespace engine {
 

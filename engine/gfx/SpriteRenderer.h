@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/world/Component.h"
 #include "engine/gfx/Image.h"
 
 namespace engine {

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "engine/core/App.h"
-#include "engine/core/world/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/io/Resources.h"
 #include "engine/services/HouseAd.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 
 namespace engine {

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "engine/core/App.h"
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 
 namespace engine {

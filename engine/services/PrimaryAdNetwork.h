@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/core/world/Object.h"
 #include "engine/services/AdNetwork.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/world/Component.h"
 
 namespace engine::ui {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/FrameRenderer.h"
-#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/InputFrame.h"
+#include "engine/ui/graphics/Graphic.h"
 
 namespace engine::ui {
 

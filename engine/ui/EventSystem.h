@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/world/Component.h"
 #include "engine/core/world/GameObject.h"
-#include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screen.h"

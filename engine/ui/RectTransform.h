@@ -2,8 +2,8 @@
 // Component.h first: it completes the object model before Transform.h is read.
 #include <array>
 
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/world/Component.h"
 #include "engine/core/world/Transform.h"
 
 namespace engine {

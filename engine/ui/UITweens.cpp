@@ -1,9 +1,9 @@
 #include "engine/ui/UITweens.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 

@@ -5,10 +5,10 @@
 #include "engine/gfx/Image.h"
 #include "engine/io/Http.h"
 #include "engine/io/Resources.h"
-#include "engine/ui/layout/LayoutElement.h"
-#include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "framework/base/CommonUtils.h"
 #include "framework/loading/LoadingPort.h"
 

@@ -1,8 +1,8 @@
 #include "framework/fsm/CustomFSMManager.h"
 
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/world/GameObject.h"
 
 using engine::Log;
 

@@ -4,8 +4,8 @@
 
 #include "engine/io/Resources.h"
 #include "engine/tween/TweenHelpers.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 
 using namespace engine;

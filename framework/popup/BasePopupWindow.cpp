@@ -1,7 +1,7 @@
 #include "framework/popup/BasePopupWindow.h"
 
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/graphics/Image.h"
 #include "framework/popup/BackPopupHolder.h"
 #include "framework/popup/PopupWindowManager.h"
 

@@ -8,10 +8,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "framework/base/SingletonBehaviour.h"
 #include "framework/sound/AudioChannel.h"
 #include "framework/sound/AudioPrefsKeys.h"
 #include "framework/sound/IAudioManager.h"
-#include "framework/base/SingletonBehaviour.h"
 
 // The game's sound manager: one music source, pooled effect and voice sources, packaged clips
 // under "Audio/" and the three volumes in the preferences store.

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "framework/base/Singleton.h"
 #include "framework/toast/IToastCache.h"
 #include "framework/toast/NamedObjectPool.h"
-#include "framework/base/Singleton.h"
 
 // Shows toasts under the scene's ToastHolder, from a pool kept across scenes.
 class ToastManager : public Singleton<ToastManager>, public IToastCache {

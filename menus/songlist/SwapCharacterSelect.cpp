@@ -3,11 +3,11 @@
 #include "engine/gfx/PictureCache.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/graphics/Image.h"
-#include "framework/loading/AlphaLoading.h"
 #include "framework/fit/UIHelper.h"
+#include "framework/loading/AlphaLoading.h"
+#include "menus/MenuToast.h"
 #include "menus/RewardedAd.h"
 #include "menus/songlist/ListSongController.h"
-#include "menus/MenuToast.h"
 
 using namespace engine;
 

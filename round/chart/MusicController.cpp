@@ -4,8 +4,8 @@
 #include <limits>
 #include <random>
 
-#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cmath>
 
-#include "framework/sound/AudioManager2.h"
 #include "engine/ui/graphics/Text.h"
+#include "framework/sound/AudioManager2.h"
 #include "round/hud/effects/TextScoreBonusEffect.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"

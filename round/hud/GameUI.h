@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "round/hud/IRoundHud.h"
 #include "round/IRoundHudController.h"
+#include "round/hud/IRoundHud.h"
 #include "state/PortRef.h"
 
 namespace engine::ui {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ui/graphics/Image.h"
-#include "engine/ui/controls/Slider.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/graphics/Image.h"
 #include "framework/fit/UIHelper.h"
 #include "state/config/GameConfig.h"
 

@@ -2,25 +2,25 @@
 
 #include <cmath>
 
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/io/Resources.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
-#include "framework/sound/ClickSounds.h"
-#include "framework/sound/PlayOnEnable.h"
 #include "framework/Palette.h"
-#include "round/hud/dialogue/DialogBuilder.h"
-#include "round/hud/GameUI.h"
-#include "engine/gfx/ParticleBurst.h"
-#include "round/stage/SpriteLibrary.h"
-#include "round/hud/effects/TextScoreBonusEffect.h"
-#include "round/hud/effects/TouchEffect.h"
-#include "round/hud/Tutorial.h"
 #include "framework/fit/CanvasHelper.h"
 #include "framework/motion/ShowAnimation.h"
+#include "framework/sound/ClickSounds.h"
+#include "framework/sound/PlayOnEnable.h"
+#include "round/hud/GameUI.h"
+#include "round/hud/Tutorial.h"
+#include "round/hud/dialogue/DialogBuilder.h"
+#include "round/hud/effects/TextScoreBonusEffect.h"
+#include "round/hud/effects/TouchEffect.h"
+#include "round/stage/SpriteLibrary.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "round/stage/AnimationTrigger.h"
 #include "round/chart/ITick.h"
+#include "round/stage/AnimationTrigger.h"
 
 // Fires its trigger on every beat.
 class AnimationTick : public AnimationTrigger, public ITick {

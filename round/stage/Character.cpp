@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/motion/AnimatorHandler.h"
-#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 
 namespace {
 

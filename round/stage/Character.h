@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/SpriteRenderer.h"
-#include "round/stage/ISinger.h"
 #include "round/chart/ITick.h"
+#include "round/stage/ISinger.h"
 
 // A singer on the stage: an animated sprite that sings in eight directions, shows a miss pose in
 // a tint and bounces to the beat. Every trigger and value is set only when its animator declares it.

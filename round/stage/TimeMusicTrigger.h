@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "round/stage/DoTrigger.h"
 #include "round/IRoundClock.h"
+#include "round/stage/DoTrigger.h"
 #include "state/PortRef.h"
 
 // Fires its triggers once, on the first frame the song has played past `timeTrigger`.

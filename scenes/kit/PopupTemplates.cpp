@@ -1,17 +1,17 @@
 #include "scenes/kit/PopupTemplates.h"
 
 #include "engine/io/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/graphics/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
-#include "framework/sound/ClickSounds.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "framework/motion/ShowAnimation.h"
 #include "framework/popup/CommonPopupWindow.h"
 #include "framework/popup/MessagePopupWindows.h"
 #include "framework/popup/PopupWindowManager.h"
+#include "framework/sound/ClickSounds.h"
 #include "scenes/kit/MenuKit.h"
 
 using namespace engine;

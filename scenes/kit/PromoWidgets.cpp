@@ -6,16 +6,16 @@
 #include "ads/promo/BannerAds.h"
 #include "ads/share/ShareScript.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
-#include "framework/sound/ClickSounds.h"
 #include "framework/motion/ShowAnimation.h"
+#include "framework/sound/ClickSounds.h"
 #include "round/hud/effects/ShakeRandom.h"
 #include "scenes/kit/MenuKit.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
+#include "state/config/GameConfig.h"
 
 using namespace engine;
 using namespace menukit;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
 #include "framework/motion/ShowAnimation.h"
 #include "framework/popup/PopupWindowManager.h"

@@ -5,8 +5,8 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/sound/ClickSounds.h"
-#include "menus/songlist/SongUI.h"
 #include "menus/modes/SelectMode.h"
+#include "menus/songlist/SongUI.h"
 #include "scenes/kit/MenuKit.h"
 
 using namespace engine;

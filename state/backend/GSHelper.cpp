@@ -1,12 +1,12 @@
 #include "state/backend/GSHelper.h"
 
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/io/Paths.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
-#include "state/files/ImageDownloader.h"
 #include "state/backend/GSRestAPI.h"
+#include "state/config/GameConfig.h"
+#include "state/files/ImageDownloader.h"
 
 using engine::Json;
 using engine::Log;

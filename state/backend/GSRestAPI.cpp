@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/world/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/world/GameObject.h"
 #include "engine/io/Http.h"
 
 engine::Ref<GSRestAPI> GSRestAPI::Instance;

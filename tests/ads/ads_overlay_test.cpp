@@ -1,13 +1,13 @@
 #include <thread>
 
+#include "app/CommandLine.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/io/Files.h"
-#include "engine/io/Resources.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/graphics/Text.h"
-#include "app/CommandLine.h"
 #include "tests/ads/AdsFixture.h"
 
 TEST_F(AdsTest, TheCloseButtonClosesTheOverlayAndNothingElseDoes) {

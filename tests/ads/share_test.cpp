@@ -9,8 +9,8 @@
 #include "engine/io/Files.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 

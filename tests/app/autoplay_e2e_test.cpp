@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 
-#include "round/GameController.h"
 #include "app/Autoplay.h"
+#include "round/GameController.h"
 #include "state/config/GameConfig.h"
 #include "tests/scenes/RoundSceneTest.h"
 

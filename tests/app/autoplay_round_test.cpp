@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "round/debug/DebugList.h"
 #include "app/Autoplay.h"
+#include "round/debug/DebugList.h"
 #include "tests/round/round_rig.h"
 
 using namespace round_test;

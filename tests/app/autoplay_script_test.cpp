@@ -9,12 +9,12 @@
 #include "app/InputScript.h"
 #include "app/ScriptedInput.h"
 #include "engine/gfx/Screen.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 #include "tests/support/GameTest.h"
 
 namespace {

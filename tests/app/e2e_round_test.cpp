@@ -4,16 +4,16 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/Autoplay.h"
+#include "app/GameRunner.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
 #include "round/GameController.h"
-#include "round/hud/GameUI.h"
 #include "round/chart/LevelData.h"
-#include "app/Autoplay.h"
-#include "app/GameRunner.h"
-#include "state/config/GameConfig.h"
+#include "round/hud/GameUI.h"
 #include "state/catalogue/SongData.h"
+#include "state/config/GameConfig.h"
 #include "tests/scenes/RoundSceneTest.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/ui/graphics/Text.h"
 #include "framework/loading/AlphaLoading.h"
 #include "menus/panels/GameResult.h"
-#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 #include "tests/menus/SongListFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "tests/round/round_rig.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/io/Resources.h"
-#include "round/chart/MusicPlayer.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/io/Resources.h"
+#include "round/chart/MusicPlayer.h"
 #include "round/hud/RoundHudBuilder.h"
 #include "round/hud/effects/TouchEffect.h"
 

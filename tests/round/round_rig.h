@@ -6,8 +6,8 @@
 
 #include "round/GameController.h"
 #include "round/debug/SettingController.h"
-#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 
 namespace round_test {

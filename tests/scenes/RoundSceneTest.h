@@ -1,10 +1,10 @@
 #pragma once
+#include "app/Autoplay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "app/Autoplay.h"
-#include "scenes/round/GameScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/round/GameScene.h"
 #include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 

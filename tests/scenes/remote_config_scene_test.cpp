@@ -11,10 +11,10 @@
 #include "engine/services/Services.h"
 #include "menus/HomeController.h"
 #include "round/GameController.h"
-#include "scenes/round/GameScene.h"
 #include "scenes/Scenes.h"
-#include "state/config/GameConfig.h"
+#include "scenes/round/GameScene.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 #include "state/config/RemoteConfig.h"
 #include "tests/support/TestApp.h"
 

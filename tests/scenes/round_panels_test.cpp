@@ -9,10 +9,10 @@
 #include "engine/services/AdSettings.h"
 #include "engine/ui/graphics/Image.h"
 #include "round/GameController.h"
-#include "round/hud/dialogue/Dialog.h"
-#include "round/hud/dialogue/DialogBuilder.h"
 #include "round/hud/GameUI.h"
 #include "round/hud/RoundHudBuilder.h"
+#include "round/hud/dialogue/Dialog.h"
+#include "round/hud/dialogue/DialogBuilder.h"
 #include "state/LevelController.h"
 #include "tests/scenes/RoundSceneTest.h"
 

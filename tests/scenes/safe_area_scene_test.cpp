@@ -9,8 +9,8 @@
 
 #include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Graphic.h"
 #include "framework/fit/CanvasHelper.h"
 #include "framework/fit/CanvasScaleMatchModifier.h"
 #include "round/GameController.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/services/AdSettings.h"
-#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/graphics/Graphic.h"
 #include "menus/songlist/ListSongController.h"
 #include "round/GameController.h"
 #include "tests/scenes/RoundSceneTest.h"

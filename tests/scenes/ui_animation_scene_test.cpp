@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "framework/motion/MovingLopUI.h"
-#include "framework/widgets/ProgressBar.h"
 #include "framework/motion/RotationLoop.h"
 #include "framework/motion/ShowAnimation.h"
-#include "menus/songlist/MainUI.h"
+#include "framework/widgets/ProgressBar.h"
 #include "menus/modes/ModeSelectController.h"
 #include "menus/panels/GameResult.h"
 #include "menus/panels/StoreController.h"
+#include "menus/songlist/MainUI.h"
 #include "round/GameController.h"
 #include "round/hud/GameUI.h"
 #include "state/LevelController.h"

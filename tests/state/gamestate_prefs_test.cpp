@@ -11,12 +11,12 @@
 #include "engine/io/Resources.h"
 #include "engine/services/DebugConsole.h"
 #include "framework/loading/LoadingPort.h"
-#include "tests/state/SongFixtures.h"
 #include "menus/songlist/ListSongController.h"
+#include "state/GameStatic.h"
 #include "state/catalogue/BuiltInSongLists.h"
 #include "state/config/GameConfig.h"
-#include "state/GameStatic.h"
 #include "state/config/PlayCountPrefs.h"
+#include "tests/state/SongFixtures.h"
 #include "tests/support/TestApp.h"
 
 namespace {

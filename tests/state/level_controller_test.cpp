@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/services/DebugConsole.h"
-#include "tests/state/SongFixtures.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
+#include "tests/state/SongFixtures.h"
 
 namespace {
 

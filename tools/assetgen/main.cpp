@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/art/Art.h"
-#include "tools/assetgen/art/SongListArt.h"
-#include "tools/assetgen/sound/AudioFile.h"
 #include "tools/assetgen/ChartWriter.h"
 #include "tools/assetgen/Composer.h"
-#include "tools/assetgen/sound/Effects.h"
-#include "tools/assetgen/art/PromoArt.h"
+#include "tools/assetgen/art/Art.h"
 #include "tools/assetgen/art/MenuArt.h"
-#include "tools/assetgen/sound/MenuMelody.h"
-#include "tools/assetgen/art/StoreArt.h"
+#include "tools/assetgen/art/PromoArt.h"
 #include "tools/assetgen/art/RoundArt.h"
+#include "tools/assetgen/art/SongListArt.h"
+#include "tools/assetgen/art/StoreArt.h"
+#include "tools/assetgen/sound/AudioFile.h"
+#include "tools/assetgen/sound/Effects.h"
+#include "tools/assetgen/sound/MenuMelody.h"
 #include "tools/assetgen/sound/SynthRenderer.h"
 #include "tools/assetgen/sound/VoiceRenderer.h"
 

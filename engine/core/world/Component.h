@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/world/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/world/Object.h"
 
 namespace engine {
 

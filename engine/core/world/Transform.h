@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/world/Component.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/graphics/Graphic.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/InputFrame.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 
 namespace engine::ui {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/world/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/core/world/Object.h"
 #include "engine/ui/controls/Selectable.h"
 
 namespace engine::ui {

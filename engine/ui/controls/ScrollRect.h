@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/world/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/core/world/Component.h"
+#include "engine/core/world/Object.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

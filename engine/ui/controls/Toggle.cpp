@@ -1,7 +1,7 @@
 #include "engine/ui/controls/Toggle.h"
 
-#include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/controls/ToggleGroup.h"
+#include "engine/ui/graphics/Graphic.h"
 
 namespace engine::ui {
 

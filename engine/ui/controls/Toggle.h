@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/world/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/core/world/Object.h"
 #include "engine/ui/controls/Selectable.h"
 
 namespace engine::ui {

@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/world/Component.h"
 
 namespace engine {
 class Renderer;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace engine::ui {
 

@@ -1,9 +1,9 @@
 #include "engine/ui/layout/LayoutGroup.h"
 
 #include "engine/core/world/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/world/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/world/Component.h"
 #include "engine/gfx/Renderer.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/world/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/LayoutGroup.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 

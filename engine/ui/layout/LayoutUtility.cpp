@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/world/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/graphics/Text.h"
 
 namespace engine::ui {
 

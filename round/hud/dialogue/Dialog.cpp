@@ -11,9 +11,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/graphics/Text.h"
+#include "framework/fit/TextFit.h"
 #include "framework/sound/AudioChannel.h"
 #include "framework/sound/AudioManager2.h"
-#include "framework/fit/TextFit.h"
 
 #include "round/hud/effects/ImageAnimate.h"
 

@@ -5,11 +5,11 @@
 #include "engine/text/Unicode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
-#include "framework/fit/CanvasHelper.h"
 #include "framework/Palette.h"
+#include "framework/fit/CanvasHelper.h"
 #include "round/hud/dialogue/Dialog.h"
 #include "round/stage/IStageIcons.h"
 

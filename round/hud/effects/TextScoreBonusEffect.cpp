@@ -1,8 +1,8 @@
 #include "round/hud/effects/TextScoreBonusEffect.h"
 
 #include "engine/tween/TweenHelpers.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/graphics/Text.h"
 
 void TextScoreBonusEffect::PlayEffectByState(int rating, const std::string& text) {
     switch (rating) {

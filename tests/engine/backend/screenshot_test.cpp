@@ -5,10 +5,10 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/gfx/Image.h"
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/gfx/Image.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "engine/services/Services.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "tests/scenes/ScreenPixels.h"
 #include "tests/support/TestApp.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Image.h"
-#include "engine/gfx/Renderer.h"
 #include "engine/gfx/PictureCache.h"
+#include "engine/gfx/Renderer.h"
 #include "tests/support/GameTest.h"
 
 namespace {

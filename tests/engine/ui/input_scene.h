@@ -7,12 +7,12 @@
 #include "engine/backend/headless/TestInput.h"
 #include "engine/core/Engine.h"
 #include "engine/gfx/Screen.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/graphics/Image.h"
 
 namespace input_test {
 

@@ -5,9 +5,9 @@
 
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Slider.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/controls/ToggleGroup.h"
+#include "engine/ui/graphics/Text.h"
 #include "input_scene.h"
 
 using namespace engine;

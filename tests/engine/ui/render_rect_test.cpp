@@ -8,9 +8,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FrameRenderer.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweens.h"
+#include "engine/ui/graphics/Image.h"
 
 using namespace engine;
 

@@ -15,13 +15,13 @@
 #include "engine/core/Engine.h"
 #include "engine/gfx/Image.h"
 #include "engine/io/Http.h"
-#include "engine/ui/layout/LayoutElement.h"
-#include "engine/ui/graphics/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
-#include "framework/timing/Coroutiner.h"
-#include "framework/loading/LoadingPort.h"
+#include "engine/ui/graphics/RawImage.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "framework/fit/UIHelper.h"
+#include "framework/loading/LoadingPort.h"
+#include "framework/timing/Coroutiner.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 #include "framework/loading/LoadingScreen.h"
 #include "tests/support/GameTest.h"

@@ -7,11 +7,11 @@
 #include "engine/ui/graphics/Text.h"
 #include "framework/motion/MovingLoop.h"
 #include "framework/motion/MovingLopUI.h"
-#include "framework/widgets/ProgressBar.h"
 #include "framework/motion/RotationLoop.h"
 #include "framework/motion/ScaleInOut.h"
 #include "framework/motion/ShowAnimation.h"
 #include "framework/motion/ShowAnimationTranform.h"
+#include "framework/widgets/ProgressBar.h"
 #include "framework/widgets/TabHeader.h"
 #include "tests/framework/ScreenFixture.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
 #include "framework/popup/CommonPopupWindow.h"
 #include "framework/popup/MessagePopupWindows.h"

@@ -3,17 +3,17 @@
 #include <set>
 
 #include "engine/backend/headless/Screenshot.h"
+#include "engine/gfx/Image.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdSettings.h"
-#include "framework/loading/AlphaLoading.h"
-#include "engine/gfx/Image.h"
 #include "engine/text/Unicode.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/graphics/Image.h"
+#include "framework/loading/AlphaLoading.h"
 #include "framework/widgets/TabHeader.h"
-#include "state/config/GameConfig.h"
 #include "state/LevelController.h"
+#include "state/config/GameConfig.h"
 #include "tests/menus/SongListFixture.h"
 #include "tests/scenes/ScreenPixels.h"
 

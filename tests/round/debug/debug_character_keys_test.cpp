@@ -3,8 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/io/Json.h"
-#include "round/stage/Character.h"
 #include "round/debug/TestCharacterController.h"
+#include "round/stage/Character.h"
 #include "tests/support/GameTest.h"
 
 namespace {

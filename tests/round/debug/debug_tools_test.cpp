@@ -1,8 +1,8 @@
 #include "engine/io/Prefs.h"
 #include "round/debug/AnimationTool.h"
-#include "round/stage/Character.h"
 #include "round/debug/DebugList.h"
 #include "round/debug/SettingController.h"
+#include "round/stage/Character.h"
 #include "state/GameStatic.h"
 #include "tests/round/round_rig.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/graphics/Image.h"
 #include "round/hud/HealthBar.h"
 #include "state/config/GameConfig.h"
 

@@ -6,11 +6,11 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/graphics/Text.h"
 #include "round/hud/GameUI.h"
-#include "round/hud/effects/ImageAnimate.h"
 #include "round/hud/RoundHudBuilder.h"
+#include "round/hud/Tutorial.h"
+#include "round/hud/effects/ImageAnimate.h"
 #include "round/hud/effects/TextScoreBonusEffect.h"
 #include "round/hud/effects/TouchEffect.h"
-#include "round/hud/Tutorial.h"
 #include "tests/round/hud/hud_fakes.h"
 #include "tests/support/GameTest.h"
 

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/gfx/SpriteRenderer.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
+#include "round/hud/TimeCountDown.h"
+#include "round/hud/Tutorial.h"
 #include "round/hud/effects/ImageAnimate.h"
 #include "round/hud/effects/NumberRunning.h"
-#include "round/hud/TimeCountDown.h"
 #include "round/hud/effects/TouchEffect.h"
-#include "round/hud/Tutorial.h"
 #include "tests/support/GameTest.h"
 
 namespace {

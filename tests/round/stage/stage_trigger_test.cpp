@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
-#include "round/stage/AnimationTick.h"
 #include "round/chart/BPMTick.h"
+#include "round/stage/AnimationTick.h"
 #include "round/stage/ImageScaleTick.h"
 #include "round/stage/PlaySoundTrigger.h"
 #include "round/stage/TimeMusicTrigger.h"

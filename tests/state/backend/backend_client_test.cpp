@@ -6,11 +6,11 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
-#include "state/config/GameConfig.h"
 #include "state/GameStatic.h"
 #include "state/backend/BackendSettings.h"
 #include "state/backend/GSHelper.h"
 #include "state/backend/GSRestAPI.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackBackend.h"
 

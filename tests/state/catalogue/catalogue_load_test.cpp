@@ -13,8 +13,8 @@
 #include "engine/text/Unicode.h"
 #include "menus/songlist/ListSongController.h"
 #include "state/catalogue/BuiltInSongLists.h"
-#include "state/config/GameConfig.h"
 #include "state/catalogue/SongData.h"
+#include "state/config/GameConfig.h"
 #include "tests/support/TestApp.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/text/Unicode.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
-#include "engine/text/Unicode.h"
 #include "state/catalogue/StringUtils.h"
 
 namespace {

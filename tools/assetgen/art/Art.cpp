@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/TextFile.h"
 #include "tools/assetgen/art/StageDescription.h"
 #include "tools/assetgen/art/SvgPose.h"
-#include "tools/assetgen/TextFile.h"
 
 namespace assetgen {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/Palette.h"
-#include "tools/assetgen/art/SvgPose.h"
 #include "tools/assetgen/TextFile.h"
+#include "tools/assetgen/art/SvgPose.h"
 
 namespace assetgen {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/assetgen/art/SvgPose.h"
 #include "tools/assetgen/TextFile.h"
+#include "tools/assetgen/art/SvgPose.h"
 
 namespace assetgen {
 

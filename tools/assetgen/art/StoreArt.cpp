@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "tools/assetgen/art/SvgPose.h"
 #include "tools/assetgen/TextFile.h"
+#include "tools/assetgen/art/SvgPose.h"
 
 namespace assetgen {
 

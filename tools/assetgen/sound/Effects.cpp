@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
-#include "tools/assetgen/sound/AudioFile.h"
 #include "tools/assetgen/Composer.h"
 #include "tools/assetgen/Music.h"
+#include "tools/assetgen/sound/AudioFile.h"
 #include "tools/assetgen/sound/SynthRenderer.h"
 #include "tools/assetgen/sound/VoiceRenderer.h"
 

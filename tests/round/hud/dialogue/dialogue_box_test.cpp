@@ -6,8 +6,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Image.h"
 #include "round/hud/dialogue/DialogBuilder.h"
 #include "tests/round/hud/dialogue/dialogue_fixture.h"
 

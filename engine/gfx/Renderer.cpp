@@ -78,6 +78,19 @@ constexpr size_t kMaxFontBytes = 32u << 20;
 // only where it changed matches a whole frame only if both cut every draw the same way.
 constexpr int kTileW = 90, kTileH = 96;
 
+// An upright quad as the blit SDL's software renderer draws it: whole pixels and texels, so two
+// quads a fraction of a pixel apart that round alike draw the same pixels.
+struct Blit {
+    enum class Kind : uint8_t { None, Nothing, Fill, Copy } kind = Kind::None;  // None: not a blit
+    SDL_FRect dst{};  // whole pixels
+    SDL_Rect src{};
+    int flip = 0;
+    bool operator==(const Blit& o) const {
+        return kind == o.kind && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+               src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h && flip == o.flip;
+    }
+};
+
 }  // namespace
 
 Texture::~Texture() {
@@ -159,8 +172,11 @@ struct Renderer::Impl {
         SDL_FRect area{};     // Clear: the viewport
         SDL_Rect clip{};      // Clip: the rect, none when empty
         SDL_Rect bounds{};    // Quad: the output pixels it may touch (not compared)
+        Blit blit;            // Quad: how it is blitted, when it is
         bool operator==(const Command& o) const {
             if (kind != o.kind || serial != o.serial || std::memcmp(&color, &o.color, sizeof color) != 0) return false;
+            // Blits compare by the pixels they cover: a sub-pixel move that rounds alike changes nothing.
+            if (blit.kind != Blit::Kind::None && o.blit.kind != Blit::Kind::None) return blit == o.blit;
             if (kind == Kind::Clear)
                 return area.x == o.area.x && area.y == o.area.y && area.w == o.area.w && area.h == o.area.h;
             if (kind == Kind::Clip)
@@ -516,9 +532,9 @@ bool clipToOutput(SDL_FRect& dst, SDL_Rect& src, int flip, const SDL_Rect& outpu
 
 // SDL's software renderer fills triangles one blended pixel at a time (~20 ns a pixel); an upright
 // rectangle drawn as a scaled blit costs a fraction of that. Only rectangles whose texture corners
-// fall on whole texels go this way, so what is sampled stays the same region.
-bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const SDL_Vertex v[4], SDL_Color c,
-                const SDL_Rect& output) {
+// fall on whole texels go this way, so what is sampled stays the same region. False when the quad
+// is not such a rectangle.
+bool planBlit(const Texture* texture, const SDL_Vertex v[4], const SDL_Rect& output, Blit& out) {
     const auto& p = v;
     if (p[0].position.y != p[1].position.y || p[2].position.y != p[3].position.y ||
         p[0].position.x != p[3].position.x || p[1].position.x != p[2].position.x)
@@ -530,21 +546,26 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
     const float right = std::round(std::max(p[0].position.x, p[1].position.x));
     const float top = std::round(std::min(p[0].position.y, p[3].position.y));
     const float bottom = std::round(std::max(p[0].position.y, p[3].position.y));
-    if (right <= left || bottom <= top) return true;  // nothing to draw
+    out = {};
+    out.kind = Blit::Kind::Nothing;
+    if (right <= left || bottom <= top) return true;
     SDL_FRect dst{left, top, right - left, bottom - top};
-    if (!t) {
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(r, &dst);
+    const auto whole = [&] {
+        out.dst = dst;
         return true;
+    };
+    if (!texture) {
+        out.kind = Blit::Kind::Fill;
+        return whole();
     }
     const auto& u = v;
     if (u[0].tex_coord.y != u[1].tex_coord.y || u[2].tex_coord.y != u[3].tex_coord.y ||
         u[0].tex_coord.x != u[3].tex_coord.x || u[1].tex_coord.x != u[2].tex_coord.x)
         return false;
-    auto texel = [](float uv, int size, int& out) {
+    auto texel = [](float uv, int size, int& at) {
         const float x = uv * float(size);
-        out = int(std::lround(x));
-        return std::abs(x - float(out)) < 1e-3f;
+        at = int(std::lround(x));
+        return std::abs(x - float(at)) < 1e-3f;
     };
     int x0, x1, y0, y1;
     if (!texel(u[0].tex_coord.x, texture->width(), x0) || !texel(u[1].tex_coord.x, texture->width(), x1) ||
@@ -556,12 +577,25 @@ bool drawAsBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const S
     if ((w > 0) != (x1 > x0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((h < 0) != (y1 < y0)) flip |= SDL_FLIP_VERTICAL;
     if (output.w > 0 && !clipToOutput(dst, src, flip, output)) return true;
+    out.kind = Blit::Kind::Copy;
+    out.src = src;
+    out.flip = flip;
+    return whole();
+}
+
+void drawBlit(SDL_Renderer* r, SDL_Texture* t, const Texture* texture, const Blit& b, SDL_Color c) {
+    const SDL_FRect& dst = b.dst;
+    if (b.kind == Blit::Kind::Fill) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(r, &dst);
+        return;
+    }
+    if (b.kind != Blit::Kind::Copy) return;
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     // Blending an opaque picture at full alpha gives its own pixels; copying them is cheaper.
     SDL_SetTextureBlendMode(t, texture->opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(r, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    return true;
+    SDL_RenderCopyExF(r, t, &b.src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(b.flip));
 }
 
 }  // namespace
@@ -582,6 +616,8 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
     cmd.texture = texture;
     cmd.serial = texture ? texture->serial_ : 0;
     cmd.color = c;
+    if (impl_->blitRects && !planBlit(texture, v, impl_->clipToOutput ? impl_->output : SDL_Rect{}, cmd.blit))
+        cmd.blit = {};
     if (impl_->keepsFrame) {
         float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
         for (int i = 1; i < 4; ++i) {
@@ -623,7 +659,7 @@ void Renderer::Impl::execute(const Command& c, const SDL_Rect* tile) {
     case Command::Kind::Quad: break;
     }
     auto* t = c.texture ? static_cast<SDL_Texture*>(c.texture->handle_) : nullptr;
-    if (blitRects && drawAsBlit(r, t, c.texture, c.v, c.color, clipToOutput ? output : SDL_Rect{})) return;
+    if (c.blit.kind != Blit::Kind::None) return drawBlit(r, t, c.texture, c.blit, c.color);
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, t, c.v, 4, indices, 6);
 }

@@ -196,6 +196,13 @@ struct Renderer::Impl {
     bool redrawNext = true;
     std::vector<Command> recorded, onScreen;
     bool vsync = false;
+    std::function<void()> beforeShow;
+    // Draws what SDL still holds of the frame, then lets the window's loop hold it.
+    bool drawnForShow() {
+        const bool drawn = SDL_RenderFlush(renderer) == 0;
+        if (beforeShow) beforeShow();
+        return drawn;
+    }
     // SDL's software renderer on the window keeps the frame between presents, so a frame that
     // differs from the one on screen in a few draws is redrawn only in the tiles they touch.
     bool keepsFrame = false;
@@ -241,7 +248,7 @@ struct Renderer::Impl {
                                  std::min(kTileH, output.h - r * kTileH)});
                 c = end;
             }
-        return SDL_RenderFlush(renderer) == 0 && SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) == 0;
+        return SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) == 0;
     }
 
     void submit(const Command& c) {
@@ -467,11 +474,16 @@ bool Renderer::present() {
         std::swap(impl_->recorded, impl_->onScreen);
         impl_->recorded.clear();
         impl_->redrawNext = false;
-        if (impl_->redrawnShare < 1 && impl_->presentTiles()) return true;
+        const bool drawn = impl_->drawnForShow();
+        if (impl_->redrawnShare < 1 && drawn && impl_->presentTiles()) return true;
+    } else {
+        impl_->drawnForShow();
     }
     SDL_RenderPresent(impl_->renderer);
     return true;
 }
+
+void Renderer::setBeforeShow(std::function<void()> beforeShow) { impl_->beforeShow = std::move(beforeShow); }
 
 void Renderer::setSkipStillFrames(bool on) {
     impl_->skipStill = on;

@@ -124,6 +124,9 @@ public:
     float redrawnShare() const;
     // Whether present waits for the display's refresh.
     bool vsync() const;
+    // Called by present with the frame drawn, just before it goes to the window (the window's
+    // loop holds it there, so frames are shown a steady period apart).
+    void setBeforeShow(std::function<void()> beforeShow);
 
     // Corners in canvas units, in order bottom-left, bottom-right, top-right, top-left.
     // uv of the same corners in 0..1 of the texture (top-left origin). Null texture: flat colour.

@@ -158,13 +158,18 @@ TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
         {"exposed", true, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, true, true},
         {"back to the first frame", false, at, Color::white(), {}, false, true},
     };
+    // The window's loop holds each presented frame, drawn, until its show point; a still one is not held.
+    int held = 0;
+    r->setBeforeShow([&] { ++held; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.redraw) r->redrawNextFrame();
         r->beginFrame(kBackground);
         r->setClip(c.clip);
         r->drawTexture(r->texture(c.twin ? twin : first).get(), c.dst, {0, 0, 1, 1}, c.tint);
+        const int before = held;
         EXPECT_EQ(r->present(), c.presented);
+        EXPECT_EQ(held - before, c.presented ? 1 : 0);
     }
     // What shows is the last frame drawn: the picture where the first frame had it.
     const Image shown = r->capture();

@@ -644,6 +644,20 @@ void Renderer::drawQuad(const Vector2 corners[4], const Texture* texture, const 
     impl_->submit(cmd);
 }
 
+bool Renderer::shows(const Vector2 corners[4]) const {
+    const SDL_Rect& out = impl_->output;
+    if (out.w <= 0 || out.h <= 0) return true;  // no frame begun: nothing known to cut by
+    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 p = canvasToScreen(corners[i]);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;  // drawQuad draws none
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel more each way, as the drawing rounds.
+    return x1 + 1 > float(out.x) && x0 - 1 < float(out.x + out.w) && y1 + 1 > float(out.y) &&
+           y0 - 1 < float(out.y + out.h);
+}
+
 void Renderer::Impl::execute(const Command& c, const SDL_Rect* tile) {
     SDL_Renderer* r = renderer;
     switch (c.kind) {

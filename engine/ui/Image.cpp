@@ -78,6 +78,16 @@ void Image::draw(Renderer& renderer, const DrawContext& context) {
     if (c.a <= 0) return;
     Rect r = rt->rect();
     Matrix4 m = rt->localToWorld();
+    // Whatever it draws lies inside its rect: wholly off the output (a popup waiting off screen),
+    // it draws nothing, and its picture is not decoded for it.
+    {
+        auto at = [&](float x, float y) {
+            Vector4 w = m * Vector4(x, y, 0, 1);
+            return Vector2(w.x, w.y);
+        };
+        const Vector2 q[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
+        if (!renderer.shows(q)) return;
+    }
 
     std::shared_ptr<Texture> tex;
     float su0 = 0, sv0 = 1, su1 = 1, sv1 = 0;  // the sprite's region: bottom-left and top-right uv

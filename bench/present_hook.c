@@ -1,8 +1,9 @@
 // Preloaded into the game by bench/window_pacing.sh: stamps every SDL_RenderPresent (and partial present) with the wall
 // clock (nanoseconds) and writes the stamps, one a line, to $BALLAD_PRESENT_LOG at exit. Measures
-// the window from outside, so the same script times any build. The last time the game looked for
-// events (it does every frame, presented or still) goes to $BALLAD_PRESENT_LOG.loop: a still
-// screen presents nothing, so quit is timed from the frame loop's end, not its last present.
+// the window from outside, so the same script times any build. The game looks for events every
+// frame, presented or still; $BALLAD_PRESENT_LOG.loop gets the last time it did (a still screen
+// presents nothing, so quit is timed from the frame loop's end, not its last present), then each
+// long frame, a span over 20 ms without a look, as "start end" (a scene loading, say).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -40,10 +41,22 @@ int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int n) {
 }
 
 static long long lastLook;
+enum { kMaxLong = 4096 };
+static long long longFrames[kMaxLong][2];
+static int longCount;
+
+static void looking(void) {
+    const long long t = now();
+    if (lastLook && t - lastLook > 20000000LL && longCount < kMaxLong) {
+        longFrames[longCount][0] = lastLook;
+        longFrames[longCount++][1] = t;
+    }
+}
 
 int SDL_PollEvent(void* event) {
     static int (*real)(void*);
     if (!real) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_PollEvent");
+    looking();
     const int rc = real(event);
     lastLook = now();
     return rc;
@@ -52,6 +65,7 @@ int SDL_PollEvent(void* event) {
 int SDL_WaitEventTimeout(void* event, int timeout) {
     static int (*real)(void*, int);
     if (!real) real = (int (*)(void*, int))dlsym(RTLD_NEXT, "SDL_WaitEventTimeout");
+    looking();
     const int rc = real(event, timeout);
     lastLook = now();
     return rc;
@@ -67,6 +81,7 @@ __attribute__((destructor)) static void writeStamps(void) {
     snprintf(loop, sizeof loop, "%s.loop", path);
     if ((f = fopen(loop, "w"))) {
         fprintf(f, "%lld\n", lastLook);
+        for (int i = 0; i < longCount; ++i) fprintf(f, "%lld %lld\n", longFrames[i][0], longFrames[i][1]);
         fclose(f);
     }
 }

@@ -8,8 +8,10 @@
 # (its last present or its last look for events, whichever came later) to the process's exit (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
 #   round     a hard round of the densest chart played by the bot
 #   title, mode, songlist   the title, the mode screen and the song list, nothing touched
-#   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame is the
-#                  longest present gap after the tap
+#   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame runs
+#                  from the start of the first long frame after the tap (its loading) to the
+#                  first present after it (a still screen presents nothing, so present gaps alone
+#                  do not show it)
 # Usage: bench/window_pacing.sh [BINARY] (default build/ballad); CASES picks cases (default all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,12 +65,13 @@ run_case() {
   local t0=$(date +%s%N)
   if [ "$name" = songlist-open ]; then
     wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
-    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" '{p[NR] = $1}
+    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" 'NR == FNR {if (FNR > 1 && !from && $1 >= t0 + 3e9) {from = $1; to = $2}; next}
+      from && !shown && $1 >= to {shown = $1}
       END {
-        for (k = 2; k <= NR; ++k) if (p[k - 1] >= t0 + 3e9 && p[k] - p[k - 1] > gap) gap = p[k] - p[k - 1]
+        gap = shown ? shown - from : 0
         printf "songlist-open run %d: song list first frame %.0f ms\n", i, gap / 1e6
         print gap / 1e6 >> out
-      }' "$tmp/presents"
+      }' "$tmp/presents.loop" "$tmp/presents"
     return
   fi
   sleep "$warmup"

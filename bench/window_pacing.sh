@@ -5,7 +5,8 @@
 # (user and kernel, /proc) and its wake-ups (context switches of all its threads), and the
 # present-to-present intervals in that span (a still frame is not presented: an interval of whole
 # frames counts as skips, and the frame p99 splits it); then the time from the frame loop's end
-# (its last present or its last look for events, whichever came later) to the process's exit (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
+# (its last present or its last look for events, whichever came later) to the process's exit
+# (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
 #   round     a hard round of the densest chart played by the bot
 #   title, mode, songlist   the title, the mode screen and the song list, nothing touched
 #   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame runs

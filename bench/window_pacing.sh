@@ -4,12 +4,15 @@
 # present. For each case it waits WARMUP seconds, then over SPAN seconds reads the process's CPU
 # (user and kernel, /proc) and its wake-ups (context switches of all its threads), and the
 # present-to-present intervals in that span (a still frame is not presented: an interval of whole
-# frames counts as skips, and the frame p99 splits it); then the time from the last present to the
-# process's exit (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
+# frames counts as skips, and the frame p99 splits it); then the time from the frame loop's end
+# (its last present or its last look for events, whichever came later) to the process's exit
+# (quit). Each case runs RUNS times (default 3); the median run by CPU is printed.
 #   round     a hard round of the densest chart played by the bot
 #   title, mode, songlist   the title, the mode screen and the song list, nothing touched
-#   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame is the
-#                  longest present gap after the tap
+#   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame runs
+#                  from the start of the first long frame after the tap (its loading) to the
+#                  first present after it (a still screen presents nothing, so present gaps alone
+#                  do not show it)
 # Usage: bench/window_pacing.sh [BINARY] (default build/ballad); CASES picks cases (default all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,7 +54,7 @@ run_case() {
     printf '3 down 0 540 1170\n3.05 up 0 540 1170\n' >"$tmp/open.script"
     args=(--scene ModeSelect --script "$tmp/open.script") seconds=8 ;;
   esac
-  rm -rf "$tmp/data" "$tmp/pid" "$tmp/end" "$tmp/presents"
+  rm -rf "$tmp/data" "$tmp/pid" "$tmp/end" "$tmp/presents" "$tmp/presents.loop"
   PULSE_SERVER="unix:$pulse/native" SDL_AUDIODRIVER=pulseaudio BALLAD_PRESENT_LOG="$tmp/presents" \
     xvfb-run -a sh -c 'echo $$ >"$0/pid"; LD_PRELOAD="$0/hook.so" "$@"; date +%s%N >"$0/end"' "$tmp" \
     "$bin" --data-dir "$tmp/data" --seconds "$seconds" "${args[@]}" >"$tmp/out" 2>&1 &
@@ -63,12 +66,13 @@ run_case() {
   local t0=$(date +%s%N)
   if [ "$name" = songlist-open ]; then
     wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
-    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" '{p[NR] = $1}
+    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" 'NR == FNR {if (FNR > 1 && !from && $1 >= t0 + 3e9) {from = $1; to = $2}; next}
+      from && !shown && $1 >= to {shown = $1}
       END {
-        for (k = 2; k <= NR; ++k) if (p[k - 1] >= t0 + 3e9 && p[k] - p[k - 1] > gap) gap = p[k] - p[k - 1]
+        gap = shown ? shown - from : 0
         printf "songlist-open run %d: song list first frame %.0f ms\n", i, gap / 1e6
         print gap / 1e6 >> out
-      }' "$tmp/presents"
+      }' "$tmp/presents.loop" "$tmp/presents"
     return
   fi
   sleep "$warmup"
@@ -76,8 +80,8 @@ run_case() {
   sleep "$span"
   local b="$(sample "$pid" "$tmp/sw.b") $(wakeups "$tmp/sw.a" "$tmp/sw.b" "$pid")" tb=$(date +%s%N)
   wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
-  local end=$(cat "$tmp/end")
-  awk -v a="$a" -v b="$b" -v ta="$ta" -v tb="$tb" -v t0="$t0" -v end="$end" -v tick="$tick" -v name="$name" \
+  local end=$(cat "$tmp/end") loop=$(cat "$tmp/presents.loop" 2>/dev/null || echo 0)
+  awk -v a="$a" -v b="$b" -v ta="$ta" -v tb="$tb" -v t0="$t0" -v end="$end" -v loop="$loop" -v tick="$tick" -v name="$name" \
     -v i="$i" '
     { p[NR] = $1 }
     END {
@@ -99,7 +103,8 @@ run_case() {
       gp99 = m ? g[int(m * 0.99) + 1 > m ? m : int(m * 0.99) + 1] : 0
       for (x = 2; x <= n; ++x) { v = d[x]; for (y = x - 1; y >= 1 && d[y] > v; --y) d[y + 1] = d[y]; d[y + 1] = v }
       p50 = n ? d[int(n * 0.5) + 1] : 0; p99 = n ? d[int(n * 0.99) + 1 > n ? n : int(n * 0.99) + 1] : 0
-      quit = NR ? (end - p[NR]) / 1e6 : 0
+      last = NR && p[NR] > loop ? p[NR] : loop
+      quit = last ? (end - last) / 1e6 : 0
       printf "%s run %d: cpu %.1f%% of a core (kernel %.1f%%), wake-ups %.0f/s (main thread %.0f/s), presents %.2f/s, interval p50 %.2f p99 %.2f max %.2f ms, %d over 25 ms; still frames skipped %d, frame p99 %.2f ms with those split, %d late over 25 ms; peak %.0f MiB, quit %.0f ms\n",
         name, i, 100 * (user + sys) / wall, 100 * sys / wall, B[4] / wall, B[5] / wall, n / wall, p50, p99, worst, over, skipped, gp99, late, B[3] / 1024, quit
       print 100 * (user + sys) / wall, $0 >> "'"$tmp"'/medians"

@@ -124,10 +124,16 @@ public:
     float redrawnShare() const;
     // Whether present waits for the display's refresh.
     bool vsync() const;
+    // Called by present with the frame drawn, just before it goes to the window (the window's
+    // loop holds it there, so frames are shown a steady period apart).
+    void setBeforeShow(std::function<void()> beforeShow);
 
     // Corners in canvas units, in order bottom-left, bottom-right, top-right, top-left.
     // uv of the same corners in 0..1 of the texture (top-left origin). Null texture: flat colour.
     void drawQuad(const Vector2 corners[4], const Texture* texture, const Vector2 uv[4], Color tint);
+    // Whether a quad with these corners (canvas units) could touch the output this frame: one that
+    // cannot draws nothing, so its picture need not even be decoded.
+    bool shows(const Vector2 corners[4]) const;
     void fillRect(const Rect& r, Color color);
     void drawTexture(const Texture* texture, const Rect& dst, Rect uv, Color tint);
     // Limits drawing to a canvas rect until cleared with none (beginFrame clears it too).

@@ -16,7 +16,18 @@
 
 namespace engine {
 
+struct SdlBackend::HeldEvent {
+    SDL_Event event;
+    double time;
+};
+
 namespace {
+
+// How far a frame's show point sits past the frame's own drawing, and how fast it falls back to a
+// lighter frame's (each frame), in seconds; and how late a frame is ever held.
+constexpr double kShowMargin = 0.0005;
+constexpr double kShowFallback = 0.00002;
+constexpr double kShowLatest = 0.008;
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
@@ -165,6 +176,7 @@ SdlBackend::SdlBackend(App& app, void* window, std::unique_ptr<Renderer> rendere
                                 static_cast<double>(SDL_GetPerformanceFrequency());
     });
     renderSystem_ = app_.addSystem(App::Phase::Render, [this] { render(); });
+    renderer_->setBeforeShow([this] { holdPresent(); });
     auto uploads = std::make_shared<TextureUploads>();
     uploads->upload = [this](const std::shared_ptr<const Image>& image) { renderer_->texture(image); };
     app_.setService(uploads);
@@ -190,7 +202,7 @@ Vector2 SdlBackend::toCanvas(Vector2 p) const {
     return renderer_->screenToCanvas(p);
 }
 
-void SdlBackend::handle(const void* event) {
+void SdlBackend::handle(const void* event, double time) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(event);
     // What the window showed may be gone (uncovered, resized): the next frame draws even if still.
     if (e.type == SDL_WINDOWEVENT &&
@@ -199,21 +211,23 @@ void SdlBackend::handle(const void* event) {
         renderer_->redrawNextFrame();
     RawEvent raw;
     if (!toRaw(e, raw)) return;
-    raw.time = input_.now();
+    raw.time = time;
     translator_.handle(raw);
     if (translator_.quitRequested()) app_.quit();
 }
 
 void SdlBackend::pollEvents() {
+    for (size_t i = 0; i < held_.size(); ++i) handle(&held_[i].event, held_[i].time);
+    held_.clear();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(&e);
+    while (SDL_PollEvent(&e)) handle(&e, input_.now());
     if (translator_.quitRequested()) app_.quit();
 }
 
-void SdlBackend::waitUntil(uint64_t deadline) {
+void SdlBackend::waitUntil(uint64_t deadline, bool hold) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     SDL_Event e;
-    pollEvents();
+    if (!hold) pollEvents();
     while (!app_.quitRequested()) {
         const uint64_t now = SDL_GetPerformanceCounter();
         if (now >= deadline) return;
@@ -221,7 +235,11 @@ void SdlBackend::waitUntil(uint64_t deadline) {
         // Asleep until an event comes (handled, with its time, as it comes) or the deadline; the
         // last part of a millisecond, which SDL cannot wait for, is slept without events.
         if (left >= 0.001) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000.0))) handle(&e);
+            if (!SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000.0))) continue;
+            if (hold)
+                held_.push_back({e, input_.now()});
+            else
+                handle(&e, input_.now());
         } else {
             std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
@@ -273,6 +291,18 @@ std::optional<Image> SdlBackend::captureFrame() {
     return cropImage(whole, int(vp.x), int(vp.y), int(vp.width), int(vp.height));
 }
 
+void SdlBackend::holdPresent() {
+    if (!running_ || renderer_->vsync()) return;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t drawn = now > gridTick_ ? now - gridTick_ : 0;
+    const auto ticks = [&](double s) { return static_cast<uint64_t>(s * freq); };
+    const uint64_t fallen = showAt_ > ticks(kShowFallback) ? showAt_ - ticks(kShowFallback) : 0;
+    showAt_ = std::min(std::max(drawn + ticks(kShowMargin), fallen), ticks(kShowLatest));
+    // Events that come meanwhile are stamped now and handled with the next frame's, as ever.
+    waitUntil(gridTick_ + showAt_, true);
+}
+
 void SdlBackend::frame(double dt) {
     pollEvents();
     if (app_.quitRequested()) return;
@@ -290,6 +320,8 @@ int SdlBackend::run(double seconds) {
     uint64_t deadline = start + period;
     double dt = app_.config().fixedStep;
     int frames = 0;
+    running_ = true;
+    gridTick_ = start;
     while (!app_.quitRequested()) {
         presented_ = false;
         frame(dt);
@@ -300,11 +332,13 @@ int SdlBackend::run(double seconds) {
         if (!(presented_ && renderer_->vsync())) waitUntil(deadline);
         const uint64_t now = SDL_GetPerformanceCounter();
         // A frame that ran past the next deadline starts the grid again rather than rushing.
-        deadline = now >= deadline + period ? now + period : deadline + period;
+        gridTick_ = now >= deadline + period ? now : deadline;
+        deadline = gridTick_ + period;
         dt = static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;
         if (seconds > 0 && static_cast<double>(now - start) / static_cast<double>(freq) >= seconds) break;
     }
+    running_ = false;
     return frames;
 }
 

@@ -43,15 +43,20 @@ bool onTrimmedTexture(const Texture& tex, Patch& p) {
     return true;
 }
 
-void drawPatch(Renderer& renderer, const Matrix4& m, const Texture* tex, Patch p, Color c) {
-    if (p.local.width <= 0 || p.local.height <= 0) return;
-    if (tex && !tex->coversCanvas() && !onTrimmedTexture(*tex, p)) return;
+// A local rect's corners in canvas units, in drawQuad's order.
+void cornersOf(const Matrix4& m, const Rect& r, Vector2 q[4]) {
     auto at = [&](float x, float y) {
         Vector4 w = m * Vector4(x, y, 0, 1);
         return Vector2(w.x, w.y);
     };
-    const Rect& r = p.local;
-    Vector2 q[4] = {at(r.x, r.y), at(r.xMax(), r.y), at(r.xMax(), r.yMax()), at(r.x, r.yMax())};
+    q[0] = at(r.x, r.y), q[1] = at(r.xMax(), r.y), q[2] = at(r.xMax(), r.yMax()), q[3] = at(r.x, r.yMax());
+}
+
+void drawPatch(Renderer& renderer, const Matrix4& m, const Texture* tex, Patch p, Color c) {
+    if (p.local.width <= 0 || p.local.height <= 0) return;
+    if (tex && !tex->coversCanvas() && !onTrimmedTexture(*tex, p)) return;
+    Vector2 q[4];
+    cornersOf(m, p.local, q);
     Vector2 uv[4] = {{p.u0, p.v0}, {p.u1, p.v0}, {p.u1, p.v1}, {p.u0, p.v1}};
     renderer.drawQuad(q, tex, uv, c);
 }
@@ -78,6 +83,11 @@ void Image::draw(Renderer& renderer, const DrawContext& context) {
     if (c.a <= 0) return;
     Rect r = rt->rect();
     Matrix4 m = rt->localToWorld();
+    // Whatever it draws lies inside its rect: wholly off the output (a popup waiting off screen),
+    // it draws nothing, and its picture is not decoded for it.
+    Vector2 corners[4];
+    cornersOf(m, r, corners);
+    if (!renderer.shows(corners)) return;
 
     std::shared_ptr<Texture> tex;
     float su0 = 0, sv0 = 1, su1 = 1, sv1 = 0;  // the sprite's region: bottom-left and top-right uv

@@ -148,6 +148,9 @@ TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
         {"the same again", false, at, Color::white(), {}, false, false},
         {"moved a pixel", false, {21, 20, 64, 64}, Color::white(), {}, false, true},
         {"still there", false, {21, 20, 64, 64}, Color::white(), {}, false, false},
+        // A blit covers whole pixels: a move that rounds to the same ones changes nothing.
+        {"moved a fraction of a pixel", false, {21.2f, 19.7f, 64, 64}, Color::white(), {}, false, false},
+        {"moved past half a pixel", false, {21.6f, 19.7f, 64, 64}, Color::white(), {}, false, true},
         {"tinted", false, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), {}, false, true},
         {"clipped", false, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, false, true},
         {"the clip kept", false, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, false, false},
@@ -155,13 +158,18 @@ TEST(RendererStillFrames, OnlyAFrameThatDiffersIsPresented) {
         {"exposed", true, {21, 20, 64, 64}, Color(1, 1, 1, 0.5f), Rect{0, 0, 50, 50}, true, true},
         {"back to the first frame", false, at, Color::white(), {}, false, true},
     };
+    // The window's loop holds each presented frame, drawn, until its show point; a still one is not held.
+    int held = 0;
+    r->setBeforeShow([&] { ++held; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.redraw) r->redrawNextFrame();
         r->beginFrame(kBackground);
         r->setClip(c.clip);
         r->drawTexture(r->texture(c.twin ? twin : first).get(), c.dst, {0, 0, 1, 1}, c.tint);
+        const int before = held;
         EXPECT_EQ(r->present(), c.presented);
+        EXPECT_EQ(held - before, c.presented ? 1 : 0);
     }
     // What shows is the last frame drawn: the picture where the first frame had it.
     const Image shown = r->capture();
@@ -220,6 +228,9 @@ TEST(RendererPartialRedraw, MatchesAWholeFrame) {
         {"an item over a translucent one", {back, veiled, {note.get(), {150, 350, 60, 80}}},
          {back, veiled, {note.get(), {163, 371, 60, 80}}}},
         {"an item leaving the screen", {back, {note.get(), {500, 900, 60, 80}}}, {back, {note.get(), {525, 930, 60, 80}}}},
+        {"an item moved a fraction of a pixel beside one moved a pixel",
+         {back, {note.get(), {50, 700, 60, 80}}, {veil.get(), {300, 100, 41, 23}}},
+         {back, {note.get(), {50.3f, 699.6f, 60, 80}}, {veil.get(), {302, 100, 41, 23}}}},
         {"a tinted flat box", {back, {nullptr, {20, 20, 90, 40}, Color(1, 0, 0, 0.5f)}},
          {back, {nullptr, {20, 20, 90, 40}, Color(0, 1, 0, 0.4f)}}},
         {"a clipped item", {back, {note.get(), {200, 500, 120, 160}, Color::white(), Rect{210, 520, 70, 90}}},

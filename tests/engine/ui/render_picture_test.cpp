@@ -462,3 +462,38 @@ TEST(RendererText, AKeptLayoutFollowsEveryChangeOfItsText) {
         EXPECT_GT(a.size.x, 0);
     }
 }
+
+// A picture wholly off the output draws nothing, so it is not even made a texture (a popup waiting
+// off screen costs no decoding); one that reaches the output by a pixel, the letterbox bars
+// included, is drawn as before.
+TEST(RenderPicture, APictureWhollyOffTheOutputIsNotDecoded) {
+    struct Case {
+        const char* name;
+        int outputWidth;
+        Vector2 centre;  // a 400x400 picture, logical units
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"on screen", 540, {540, 960}, true},
+        {"left of the screen", 540, {-210, 960}, false},
+        {"across the left edge", 540, {-150, 960}, true},
+        {"right of the screen", 540, {1290, 960}, false},
+        {"below the screen", 540, {540, -210}, false},
+        {"across the bottom edge", 540, {540, -150}, true},
+        {"above the screen", 540, {540, 2130}, false},
+        {"waiting far below", 540, {540, -2400}, false},
+        {"wholly left of the canvas, in the letterbox bar", 800, {-210, 960}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(c.outputWidth, 960);
+        auto* img = s.rect(s.canvas(), c.centre, {400, 400}, "Picture")->addComponent<ui::Image>();
+        img->sprite = render_test::sprite(40, 40, kRed);
+        const engine::Image shot = s.draw();
+        EXPECT_EQ(s.renderer->cachedTextures(), c.drawn ? 1u : 0u);
+        int red = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) red += same(shot.pixel(x, y), kRed);
+        EXPECT_EQ(red > 0, c.drawn);
+    }
+}

@@ -1,6 +1,7 @@
 #include "scenes/round/GameTemplates.h"
 
 #include "engine/core/Engine.h"
+#include "engine/gfx/PictureCache.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
@@ -24,7 +25,9 @@ constexpr float kIconShare = 0.65f;
 struct Reader {
     const Json* pictures = nullptr;
 
-    std::shared_ptr<engine::Sprite> sprite(const Json& pathValue) const {
+    // `whenDrawn`: read by the header alone and decoded when first drawn, for pictures of panels
+    // that may never show (the how-to-play pages).
+    std::shared_ptr<engine::Sprite> sprite(const Json& pathValue, bool whenDrawn = false) const {
         if (!pathValue.is_string()) return nullptr;
         const std::string path = pathValue.get<std::string>();
         float ppu = 100.f;
@@ -43,14 +46,23 @@ struct Reader {
             Log::warning("round art: no picture " + path);
             return nullptr;
         }
+        if (whenDrawn) {
+            engine::PictureCache* pictures = engine::PictureCache::current();
+            auto shown = pictures ? pictures->screenSprite(path, engine::PictureCache::Decode::WhenDrawn) : nullptr;
+            if (!shown) return nullptr;
+            auto sprite = engine::Sprite::fromImage(shown->image, pivot);
+            sprite->pixelsPerUnit = ppu > 0 ? ppu : 100.f;
+            sprite->name = path;
+            return sprite;
+        }
         SpriteLibrary* lib = SpriteLibrary::current();
         return lib ? lib->get(path, ppu > 0 ? ppu : 100.f, pivot) : nullptr;
     }
 
-    RoundArt::Sprites list(const Json& lists, const char* key) const {
+    RoundArt::Sprites list(const Json& lists, const char* key, bool whenDrawn = false) const {
         RoundArt::Sprites out;
         if (auto it = lists.find(key); it != lists.end() && it->is_array())
-            for (const Json& v : *it) out.push_back(sprite(v));
+            for (const Json& v : *it) out.push_back(sprite(v, whenDrawn));
         return out;
     }
 };
@@ -154,7 +166,7 @@ RoundArt RoundArt::load(bool tutorialOnly) {
     static const Json empty = Json::object();
     const Json* listsPtr = engine::json::get(*index, "lists");
     const Json& lists = listsPtr ? *listsPtr : empty;
-    art.tutorialPages = r.list(lists, "tutorialSprites");
+    art.tutorialPages = r.list(lists, "tutorialSprites", true);
     if (auto it = index->find("tutorialDescriptions"); it != index->end() && it->is_array())
         for (const Json& v : *it)
             if (v.is_string()) art.tutorialCaptions.push_back(v.get<std::string>());

@@ -1,5 +1,7 @@
 #include "scenes/songlist/SongListWidgets.h"
 
+#include <set>
+
 #include "engine/gfx/PictureCache.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
@@ -28,12 +30,20 @@ void anchorTop(GameObject* go, float y) {
     rt->setAnchoredPosition({p.x, y});
 }
 
-// Kept in the run's picture cache: the song list is entered again after every round, and its
-// pictures are decoded once.
+namespace {
+// The pictures of panels built hidden (the unlock screen, the "more" panel): decoded when first
+// drawn, kept while the scene holds them, and left out of the preload.
+const std::set<std::string, std::less<>> kShownLater = {"morePanel",     "btnMoreItem",   "btnMoreQuit",
+                                                        "unlockScreen", "btnUnlockPlay", "btnUnlockClose"};
+}  // namespace
+
+// The rest is kept in the run's picture cache: the song list is entered again after every round,
+// and its pictures are decoded once.
 std::shared_ptr<Sprite> art(const std::string& name) {
     PictureCache* pictures = PictureCache::current();
     const std::string path = "art/songlist/" + name;
     if (!pictures || !Resources::current().find(path, {".png"})) return nullptr;
+    if (kShownLater.count(name)) return pictures->screenSprite(path, PictureCache::Decode::WhenDrawn);
     return pictures->sprite(path);
 }
 
@@ -44,7 +54,7 @@ void preloadArt() {
     if (auto text = Resources::current().loadText("art/songlist/index"))
         if (auto json = json::parse(*text, "song list art index"))
             for (auto it = json->begin(); it != json->end(); ++it)
-                if (it->is_object()) paths.push_back(json::getString(*it, "path"));
+                if (it->is_object() && !kShownLater.count(it.key())) paths.push_back(json::getString(*it, "path"));
     pictures->preload(paths);
 }
 

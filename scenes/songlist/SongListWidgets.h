@@ -32,9 +32,11 @@ engine::GameObject* uiChild(engine::GameObject* parent, const std::string& name,
 engine::GameObject* fullScreen(engine::GameObject* parent, const std::string& name);
 // Anchors the object at the top centre, `y` below the top edge (negative).
 void anchorTop(engine::GameObject* go, float y);
-// The picture art/songlist/<name>, shared by every scene of the run; null when missing.
+// The picture art/songlist/<name>, shared by every scene of the run (those of panels built hidden:
+// decoded when first drawn, held by the scene); null when missing.
 std::shared_ptr<engine::Sprite> art(const std::string& name);
-// Decodes every picture of the song list at once, on several threads (the first visit of a run).
+// Decodes the song list's pictures shown from the start at once, on several threads (the first
+// visit of a run).
 void preloadArt();
 // An image of the picture, or of the flat colour when the picture is missing.
 engine::ui::Image* image(engine::GameObject* go, const std::string& artName, engine::Color fallback);

@@ -1,18 +1,22 @@
 // The song list's "more" panel in the whole game: each of its buttons leads where it says (the
 // link opener, the leaderboard, the how-to-play pages, quit), Escape and its own buttons close
 // it, and it is drawn with its texts. Also what a player sees of the loading overlays on the way
-// into a menu scene.
+// into a menu scene, and the pictures of the panels built hidden decoded only when they show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Image.h"
@@ -306,6 +310,110 @@ TEST_F(SongListMore, MenuOverlaysShowTheirArtNeverABareNumber) {
     overlay->EndLoading();
     runFor(0.3);
     EXPECT_FALSE(overlay->shown());
+}
+
+// As in the window: the pictures decoded, and every one handed over as a texture recorded.
+class SongListHiddenPanels : public SongListMore {
+protected:
+    std::vector<std::string> uploaded;  // the files handed over
+
+    SongListHiddenPanels() { appConfig.headless = false; }
+    void SetUp() override {
+        SongListMore::SetUp();
+        auto uploads = std::make_shared<engine::TextureUploads>();
+        uploads->upload = [this](const std::shared_ptr<const engine::Image>& image) { uploaded.push_back(image->file); };
+        app().setService(uploads);
+    }
+    bool wasUploaded(const std::string& file) const {
+        return std::find(uploaded.begin(), uploaded.end(), file) != uploaded.end();
+    }
+    // Share of the picture's opaque pixels found in the shot where the object stands.
+    static double shownShare(const engine::Image& shot, const engine::Image& picture, GameObject* at) {
+        const Rect r = rectOf(at);
+        const float s = static_cast<float>(shot.width) / 1080.f;
+        int opaque = 0, same = 0;
+        for (int py = 0; py < picture.height; py += 2)
+            for (int px = 0; px < picture.width; px += 2) {
+                const engine::Color c = picture.pixel(px, py);
+                if (c.a < 1.f) continue;
+                ++opaque;
+                const int x = static_cast<int>((r.xMin() + r.width * (px + 0.5f) / picture.width) * s);
+                const int y = shot.height - static_cast<int>((r.yMax() - r.height * (py + 0.5f) / picture.height) * s);
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                const engine::Color p = shot.pixel(x, y);
+                if (std::abs(p.r - c.r) < 0.04f && std::abs(p.g - c.g) < 0.04f && std::abs(p.b - c.b) < 0.04f) ++same;
+            }
+        return opaque ? static_cast<double>(same) / opaque : 0.0;
+    }
+};
+
+// The panels built hidden decode their pictures when first drawn, not with the song list's
+// preload; opened, each shows its picture as before.
+TEST_F(SongListHiddenPanels, PicturesDecodedWhenFirstShown) {
+    openSongList();
+    engine::Prefs::current().setInt("tutorial", 0);
+    auto* background = named("Background")->getComponent<engine::ui::Image>();
+    ASSERT_TRUE(background->sprite);
+    EXPECT_TRUE(background->sprite->image->hasPixels()) << "a picture shown from the start is preloaded";
+    EXPECT_TRUE(wasUploaded(background->sprite->image->file));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> art;  // the panel's own pictures
+        std::function<void()> open;
+        std::function<GameObject*()> drawn;  // the object drawing the first of them
+        std::function<void()> close;
+    };
+    MainUI* menu = engine::findObjectOfType<MainUI>(true);
+    ASSERT_NE(menu, nullptr);
+    auto* tutorial = dynamic_cast<Tutorial*>(GameStatic::ins->tutorial.get());
+    ASSERT_NE(tutorial, nullptr);
+    const Case cases[] = {
+        {"the unlock screen",
+         {"art/songlist/unlockScreen", "art/songlist/btnUnlockPlay", "art/songlist/btnUnlockClose"},
+         [&] {
+             menu->setUnlockSongID("tutorial");
+             menu->checkAndShowUnlockSong();
+         },
+         [&] { return menu->unlockSongScreen->transform()->find("Panel")->gameObject(); },
+         [&] { menu->hideUnlockSongScreen(); }},
+        {"the more panel",
+         {"art/songlist/morePanel", "art/songlist/btnMoreItem", "art/songlist/btnMoreQuit"},
+         [&] { openPanel(); },
+         [&] { return find("Window", panel()->gameObject()); },
+         [&] { panel()->Hide(false); }},
+        {"the how-to-play pages",
+         {"art/round/tutorial/page_0", "art/round/tutorial/page_1", "art/round/tutorial/page_2",
+          "art/round/tutorial/page_3"},
+         [&] { choose("BtnTutorial"); },
+         [&] { return tutorial->currentImage->gameObject(); },
+         [&] { tutorial->gameObject()->setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> files;
+        for (const std::string& path : c.art) {
+            auto file = engine::Resources::current().find(path, {".png"});
+            ASSERT_TRUE(file) << path;
+            EXPECT_FALSE(wasUploaded(*file)) << path << " not decoded while hidden";
+            files.push_back(*file);
+        }
+        c.open();
+        runFor(1.0);  // shown, its animation done
+        GameObject* drawn = c.drawn();
+        ASSERT_NE(drawn, nullptr);
+        auto* image = drawn->getComponent<engine::ui::Image>();
+        ASSERT_TRUE(image && image->sprite);
+        EXPECT_EQ(image->sprite->image->file, files.front());
+        EXPECT_FALSE(image->sprite->image->hasPixels()) << "decoded by the draw itself";
+        auto screen = shot(std::string("hidden_") + c.art.front().substr(c.art.front().rfind('/') + 1));
+        ASSERT_TRUE(screen);
+        auto picture = engine::loadPng(files.front());
+        ASSERT_TRUE(picture);
+        EXPECT_GT(shownShare(*screen, *picture, drawn), 0.4) << "its picture drawn where it stands";
+        c.close();
+        runFor(1.0);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the window from outside, so the same script times any build. The game looks for events every
 // frame, presented or still; $BALLAD_PRESENT_LOG.loop gets the last time it did (a still screen
 // presents nothing, so quit is timed from the frame loop's end, not its last present), then each
-// long frame, a span over 20 ms without a look, as "start end" (a scene loading, say).
+// long frame, a span over 5 ms without a look, as "start end" (a scene loading, say).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -47,7 +47,7 @@ static int longCount;
 
 static void looking(void) {
     const long long t = now();
-    if (lastLook && t - lastLook > 20000000LL && longCount < kMaxLong) {
+    if (lastLook && t - lastLook > 5000000LL && longCount < kMaxLong) {
         longFrames[longCount][0] = lastLook;
         longFrames[longCount++][1] = t;
     }

@@ -10,9 +10,9 @@
 #   round     a hard round of the densest chart played by the bot
 #   title, mode, songlist   the title, the mode screen and the song list, nothing touched
 #   songlist-open  the mode screen, "free play" tapped at 3 s: the song list's first frame runs
-#                  from the start of the first long frame after the tap (its loading, chained
-#                  with the long frames right after it) to the first present after it (a still
-#                  screen presents nothing, so present gaps alone do not show it)
+#                  from the start of its loading (the heaviest run of long frames after the tap)
+#                  to the first present after it (a still screen presents nothing, so present
+#                  gaps alone do not show it)
 # Usage: bench/window_pacing.sh [BINARY] (default build/ballad); CASES picks cases (default all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,10 +66,13 @@ run_case() {
   local t0=$(date +%s%N)
   if [ "$name" = songlist-open ]; then
     wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
-    # A loading may span several long frames with only a look for events between them: they are
-    # chained while each starts within 2 ms of the last one's end.
-    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" 'NR == FNR {if (FNR > 1 && !from && $1 >= t0 + 3e9) {from = $1; to = $2}
-        else if (from && !done) {if ($1 - to <= 2e6) to = $2; else done = 1}; next}
+    # The loading is the heaviest run of long frames after the tap (chained while each starts
+    # within 2 ms of the last one's end; a loaded machine makes other frames long too).
+    awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" 'NR == FNR {
+        if (FNR == 1 || $1 < t0 + 3e9) next
+        if (cf && $1 - ct <= 2e6) {ct = $2; cw += $2 - $1} else {cf = $1; ct = $2; cw = $2 - $1}
+        if (cw > best) {best = cw; from = cf; to = ct}
+        next}
       from && !shown && $1 >= to {shown = $1}
       END {
         gap = shown ? shown - from : 0

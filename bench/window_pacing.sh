@@ -67,11 +67,13 @@ run_case() {
   if [ "$name" = songlist-open ]; then
     wait "$job" || { tail -20 "$tmp/out" >&2; echo "window_pacing: $name run $i failed" >&2; exit 1; }
     # The loading is the heaviest run of long frames after the tap (chained while each starts
-    # within 2 ms of the last one's end; a loaded machine makes other frames long too).
+    # within 2 ms of the last one's end; a loaded machine makes other frames long too); the list
+    # shows at the first present after the run's longest frame (a run may go on past it).
     awk -v t0="$t0" -v i="$i" -v out="$tmp/medians" 'NR == FNR {
         if (FNR == 1 || $1 < t0 + 3e9) next
-        if (cf && $1 - ct <= 2e6) {ct = $2; cw += $2 - $1} else {cf = $1; ct = $2; cw = $2 - $1}
-        if (cw > best) {best = cw; from = cf; to = ct}
+        if (cf && $1 - ct <= 2e6) {ct = $2; cw += $2 - $1} else {cf = $1; ct = $2; cw = $2 - $1; cl = 0}
+        if ($2 - $1 > cl) {cl = $2 - $1; ce = $2}
+        if (cw > best) {best = cw; from = cf; to = ce}
         next}
       from && !shown && $1 >= to {shown = $1}
       END {

@@ -46,17 +46,18 @@ struct Reader {
             Log::warning("round art: no picture " + path);
             return nullptr;
         }
+        if (!(ppu > 0)) ppu = 100.f;
         if (whenDrawn) {
-            engine::PictureCache* pictures = engine::PictureCache::current();
-            auto shown = pictures ? pictures->screenSprite(path, engine::PictureCache::Decode::WhenDrawn) : nullptr;
+            engine::PictureCache* cache = engine::PictureCache::current();
+            auto shown = cache ? cache->screenSprite(path, engine::PictureCache::Decode::WhenDrawn) : nullptr;
             if (!shown) return nullptr;
             auto sprite = engine::Sprite::fromImage(shown->image, pivot);
-            sprite->pixelsPerUnit = ppu > 0 ? ppu : 100.f;
+            sprite->pixelsPerUnit = ppu;
             sprite->name = path;
             return sprite;
         }
         SpriteLibrary* lib = SpriteLibrary::current();
-        return lib ? lib->get(path, ppu > 0 ? ppu : 100.f, pivot) : nullptr;
+        return lib ? lib->get(path, ppu, pivot) : nullptr;
     }
 
     RoundArt::Sprites list(const Json& lists, const char* key, bool whenDrawn = false) const {

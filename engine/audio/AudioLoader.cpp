@@ -519,6 +519,11 @@ ClipStream::~ClipStream() {
     thread_.join();
 }
 
+uint64_t ClipStream::restarts() const {
+    std::lock_guard lock(mutex_);
+    return restarts_;
+}
+
 size_t ClipStream::heldBytes() const {
     std::lock_guard lock(mutex_);
     return window_.capacity() * sizeof(int16_t);
@@ -554,9 +559,11 @@ void ClipStream::read(int64_t first, int64_t count, int16_t* out, Loop loop) {
         // Play runs the same under both up to the first wrap of either: the window is kept up to
         // there, and a chunk decoding now is dropped.
         const int64_t same = std::min(looping() ? loop_.end : frames_, loop.end > loop.start ? loop.end : frames_);
-        if (start_ + heldFrames() > same) window_.clear();
+        if (start_ + heldFrames() > same) {
+            window_.clear();
+            ++restarts_;
+        }
         loop_ = loop;
-        ++restarts_;
     }
     const int64_t at = playFrame(first);
     readAt_ = at;
@@ -594,6 +601,7 @@ void ClipStream::run() {
         const int64_t track = trackFrame(from);
         const int64_t count = std::min(kChunkFrames, (looping() ? loop_.end : frames_) - track);
         const uint64_t restarts = restarts_;
+        const Loop loop = loop_;
         lock.unlock();
         // After a seek the decoder starts kPreroll frames early, as the pieces of a whole decode
         // do: right after one, its first frames are not yet the ones a straight read gives.
@@ -618,7 +626,7 @@ void ClipStream::run() {
             continue;
         }
         // The window may have moved on while this chunk decoded; it only joins where it ends.
-        if (restarts == restarts_ && start_ + heldFrames() == from) {
+        if (restarts == restarts_ && loop == loop_ && start_ + heldFrames() == from) {
             window_.insert(window_.end(), chunk.begin(), chunk.begin() + 2 * got);
             // (All of it when the read jumped past the window while this chunk decoded.)
             const int64_t drop = std::min(heldFrames(), readAt_ - size_.behind - start_);

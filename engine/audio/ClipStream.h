@@ -52,6 +52,9 @@ public:
     void read(int64_t first, int64_t count, int16_t* out, Loop loop = {});
     // Decoded samples held now, in bytes.
     size_t heldBytes() const;
+    // Times the window was dropped and decoding started again elsewhere: a seek, or a loop
+    // changed under frames already decoded past it. A loop played round never does.
+    uint64_t restarts() const;
 
 private:
     void run();

@@ -364,8 +364,8 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
     int64_t base = 0;  // the clip frame d[0] holds
     if (stream) {
         // The frames this call can reach (a rate change reads one past each). A looping voice's
-        // run on past the loop's end from its start, as they are heard: each wrap below moves
-        // `base` back a loop, so d stays one straight run.
+        // frames run on past the loop's end from its start, as they are heard: each wrap below
+        // moves `base` back a loop, so d stays one straight run.
         if (v.loop && v.pos >= static_cast<double>(end)) wrap();
         base = static_cast<int64_t>(std::floor(v.pos));
         const double pitchUp = std::max(static_cast<double>(v.pitch), 0.0);

@@ -161,7 +161,8 @@ void AudioManager2::LoadClip(AudioChannel channel, const std::string& name, cons
     const bool music = channel == AudioChannel::Background;
     auto* loader = engine::AudioLoader::current();
     if (!loader) {
-        auto r = music ? engine::AudioLoader::decodeStreamed(file, {}, {}, kMusicWindow) : engine::AudioLoader::decode(file, {});
+        auto r = music ? engine::AudioLoader::decodeStreamed(file, {}, {}, kMusicWindow)
+                       : engine::AudioLoader::decode(file, {});
         finishLoad(file, r.clip, r.error);
         return;
     }

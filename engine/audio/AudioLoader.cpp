@@ -263,11 +263,11 @@ void AudioLoader::load(const std::string& path, Done done, std::string name) {
     wake_.notify_one();
 }
 
-void AudioLoader::loadStreamed(const std::string& path, Done done, std::string name) {
+void AudioLoader::loadStreamed(const std::string& path, Done done, std::string name, ClipStream::Window window) {
     if (name.empty()) name = baseName(path);
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({path, std::move(name), std::move(done), nextSeq_++, true});
+        jobs_.push_back({path, std::move(name), std::move(done), nextSeq_++, true, window});
     }
     wake_.notify_one();
 }
@@ -306,7 +306,7 @@ void AudioLoader::run() {
         Result r;
         // An escaping throw would end the whole game from this thread.
         try {
-            r = job.stream && !ownDecoder_ ? decodeStreamed(job.path, limits_, job.name)
+            r = job.stream && !ownDecoder_ ? decodeStreamed(job.path, limits_, job.name, job.window)
                                            : decoder_(job.path, limits_, job.name);
         } catch (const std::bad_alloc&) {
             r = {nullptr, "out of memory while decoding"};
@@ -457,7 +457,8 @@ AudioLoader::Result AudioLoader::decodeFile(const std::string& path, const Limit
     return {std::make_shared<AudioClip>(std::move(name), std::move(out)), {}};
 }
 
-AudioLoader::Result AudioLoader::decodeStreamed(const std::string& path, const Limits& limits, std::string name) {
+AudioLoader::Result AudioLoader::decodeStreamed(const std::string& path, const Limits& limits, std::string name,
+                                                ClipStream::Window window) {
     try {
         if (name.empty()) name = baseName(path);
         std::error_code ec;
@@ -491,7 +492,7 @@ AudioLoader::Result AudioLoader::decodeStreamed(const std::string& path, const L
                 return {nullptr, "longer than the limit of " + std::to_string(static_cast<int>(streamed.maxSeconds)) + " s"};
         }
         if (frames == 0) return {nullptr, "no samples"};
-        auto stream = std::make_shared<ClipStream>(std::move(file), frames);
+        auto stream = std::make_shared<ClipStream>(std::move(file), frames, window);
         return {std::make_shared<AudioClip>(std::move(name), std::move(stream)), {}};
     } catch (const std::bad_alloc&) {
         return {nullptr, "out of memory while decoding"};
@@ -502,8 +503,10 @@ AudioLoader::Result AudioLoader::decodeStreamed(const std::string& path, const L
 
 // ClipStream (ClipStream.h) decodes with the loader's own stereo reads.
 
-ClipStream::ClipStream(std::unique_ptr<SoundReader> reader, int64_t frames)
-    : reader_(std::move(reader)), frames_(std::max<int64_t>(0, frames)) {
+ClipStream::ClipStream(std::unique_ptr<SoundReader> reader, int64_t frames, Window window)
+    : reader_(std::move(reader)), frames_(std::max<int64_t>(0, frames)), size_(window) {
+    // Room for the window and the chunks that overshoot it, so it never grows by doubling.
+    window_.reserve(2 * static_cast<size_t>(size_.ahead + size_.behind + 2 * kChunkFrames));
     thread_ = std::thread([this] { run(); });
 }
 
@@ -516,27 +519,67 @@ ClipStream::~ClipStream() {
     thread_.join();
 }
 
+uint64_t ClipStream::restarts() const {
+    std::lock_guard lock(mutex_);
+    return restarts_;
+}
+
 size_t ClipStream::heldBytes() const {
     std::lock_guard lock(mutex_);
     return window_.capacity() * sizeof(int16_t);
 }
 
-void ClipStream::read(int64_t first, int64_t count, int16_t* out) {
+int64_t ClipStream::trackFrame(int64_t t) const {
+    if (!looping() || t < loop_.end) return t;
+    return loop_.start + (t - loop_.end) % (loop_.end - loop_.start);
+}
+
+int64_t ClipStream::playFrame(int64_t frame) const {
+    if (!looping() || frame < loop_.start) return frame;
+    const int64_t len = loop_.end - loop_.start;
+    // Reads move on; a step back from the last one stays in its time round.
+    const int64_t from = readAt_ - std::min(size_.behind, len / 2);
+    if (frame >= from) return frame;
+    return frame + (from - frame + len - 1) / len * len;
+}
+
+void ClipStream::read(int64_t first, int64_t count, int16_t* out, Loop loop) {
     std::fill(out, out + 2 * std::max<int64_t>(0, count), int16_t(0));
     first = std::max<int64_t>(0, first);
-    count = std::min(count, frames_ - first);
+    loop.start = std::max<int64_t>(0, loop.start);
+    loop.end = std::min(loop.end, frames_);
+    if (loop.end <= loop.start) loop = {};
+    if (loop.end > loop.start && first >= loop.end)
+        first = loop.start + (first - loop.end) % (loop.end - loop.start);
+    else if (loop.end <= loop.start)
+        count = std::min(count, frames_ - first);
     if (count <= 0) return;
     std::unique_lock lock(mutex_);
-    readAt_ = first;
-    wake_.notify_one();
-    filled_.wait(lock, [&] { return failed_ || (first >= start_ && first + count <= start_ + heldFrames()); });
-    if (failed_ && !(first >= start_ && first + count <= start_ + heldFrames())) return;
-    std::copy_n(window_.begin() + 2 * (first - start_), 2 * count, out);
+    if (loop != loop_) {
+        // Play runs the same under both up to the first wrap of either: the window is kept up to
+        // there, and a chunk decoding now is dropped.
+        const int64_t same = std::min(looping() ? loop_.end : frames_, loop.end > loop.start ? loop.end : frames_);
+        if (start_ + heldFrames() > same) {
+            window_.clear();
+            ++restarts_;
+        }
+        loop_ = loop;
+    }
+    const int64_t at = playFrame(first);
+    readAt_ = at;
+    readEnd_ = at + count;
+    const auto held = [&] { return at >= start_ && at + count <= start_ + heldFrames(); };
+    // The decoder is woken only for work: frames this read lacks, or a chunk's room ahead.
+    const int64_t end = start_ + heldFrames();
+    if (!held() || (end + kChunkFrames <= at + size_.ahead && (looping() || end < frames_))) wake_.notify_one();
+    filled_.wait(lock, [&] { return failed_ || held(); });
+    if (!held()) return;
+    std::copy_n(window_.begin() + 2 * (at - start_), 2 * count, out);
 }
 
 void ClipStream::run() {
     std::vector<int16_t> chunk(2 * static_cast<size_t>(kChunkFrames));
-    int64_t at = 0;  // the reader's position
+    int64_t at = 0;  // the reader's position in the track
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (failed_) {
@@ -546,42 +589,47 @@ void ClipStream::run() {
         // A read outside the window (a seek) starts it again where the read is.
         if (readAt_ < start_ || readAt_ > start_ + heldFrames()) {
             window_.clear();
+            ++restarts_;
             start_ = readAt_;
         }
         const int64_t from = start_ + heldFrames();
-        if (from >= frames_ || from >= readAt_ + kAheadFrames) {
+        if ((!looping() && from >= frames_) || from >= std::max(readAt_ + size_.ahead, readEnd_)) {
             wake_.wait(lock);
             continue;
         }
-        const int64_t count = std::min(kChunkFrames, frames_ - from);
+        // A chunk stops at the track's end, or at the loop's, where play goes back to its start.
+        const int64_t track = trackFrame(from);
+        const int64_t count = std::min(kChunkFrames, (looping() ? loop_.end : frames_) - track);
+        const uint64_t restarts = restarts_;
+        const Loop loop = loop_;
         lock.unlock();
         // After a seek the decoder starts kPreroll frames early, as the pieces of a whole decode
         // do: right after one, its first frames are not yet the ones a straight read gives.
-        bool placed = at == from;
+        bool placed = at == track;
         if (!placed) {
-            const int64_t early = std::max<int64_t>(0, from - kPreroll);
+            const int64_t early = std::max<int64_t>(0, track - kPreroll);
             placed = reader_->seek(early);
-            for (int64_t skip = from - early; placed && skip > 0;) {
+            for (int64_t skip = track - early; placed && skip > 0;) {
                 const int64_t got = readStereoAt(*reader_, chunk.data(), std::min(skip, kChunkFrames));
                 placed = got > 0;
                 skip -= std::max<int64_t>(got, 0);
             }
         }
         const int64_t got = placed ? readStereoAt(*reader_, chunk.data(), count) : -1;
-        at = placed && got > 0 ? from + got : -1;
+        at = placed && got > 0 ? track + got : -1;
         lock.lock();
         if (got <= 0) {
-            Log::error("audio: a streamed track stopped decoding at frame " + std::to_string(from) + ": " +
+            Log::error("audio: a streamed track stopped decoding at frame " + std::to_string(track) + ": " +
                        (placed ? reader_->error() : std::string("the seek failed")));
             failed_ = true;
             filled_.notify_all();
             continue;
         }
         // The window may have moved on while this chunk decoded; it only joins where it ends.
-        if (start_ + heldFrames() == from) {
+        if (restarts == restarts_ && loop == loop_ && start_ + heldFrames() == from) {
             window_.insert(window_.end(), chunk.begin(), chunk.begin() + 2 * got);
             // (All of it when the read jumped past the window while this chunk decoded.)
-            const int64_t drop = std::min(heldFrames(), readAt_ - kBehindFrames - start_);
+            const int64_t drop = std::min(heldFrames(), readAt_ - size_.behind - start_);
             if (drop > 0) {
                 window_.erase(window_.begin(), window_.begin() + 2 * drop);
                 start_ += drop;

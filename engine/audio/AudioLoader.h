@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 
 namespace engine {
 
@@ -59,7 +60,8 @@ public:
     void load(const std::string& path, Done done, std::string name = {});
     // A song's track: played from its compressed bytes (a ClipStream) when it is at the mixer's
     // rate and seeks exactly, under the stream limits; otherwise decoded whole, as load() does.
-    void loadStreamed(const std::string& path, Done done, std::string name = {});
+    // `window` is how much the stream keeps decoded around where it plays.
+    void loadStreamed(const std::string& path, Done done, std::string name = {}, ClipStream::Window window = {});
     // Jobs queued or running.
     int pending() const;
     // Sleeps until no job is pending or the time is up; true when none is.
@@ -75,7 +77,8 @@ public:
     static std::string checkHeader(int rate, int channels, int64_t frames, const Limits& limits);
     // loadStreamed's work, on the calling thread. Every frame is decoded once to count them (the
     // header's count is a hint), so a bad file fails here and the length is a whole decode's.
-    static Result decodeStreamed(const std::string& path, const Limits& limits, std::string name = {});
+    static Result decodeStreamed(const std::string& path, const Limits& limits, std::string name = {},
+                                 ClipStream::Window window = {});
 
 private:
     static Result decodeFile(const std::string& path, const Limits& limits, std::string name, int parts);
@@ -85,6 +88,7 @@ private:
         Done done;
         uint64_t seq = 0;
         bool stream = false;
+        ClipStream::Window window = {};
     };
     void run();
     // Queues every finished answer whose earlier ones are queued. Called with mutex_ held.

@@ -352,35 +352,43 @@ void Mixer::mix(float* out, int frames) {
 
 void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) {
     const AudioClip& clip = *v.clip;
+    ClipStream* const stream = clip.stream();
     const int16_t* d = clip.data();
     const int64_t n = clip.samples();
+    const bool ranged = v.loop && v.loopEnd > v.loopStart;
+    const int64_t start = ranged ? v.loopStart : 0;
+    const int64_t end = ranged ? v.loopEnd : n;
+    const auto wrap = [&] {
+        v.pos = static_cast<double>(start) + std::fmod(v.pos - static_cast<double>(end), static_cast<double>(end - start));
+    };
     int64_t base = 0;  // the clip frame d[0] holds
-    if (ClipStream* stream = clip.stream()) {
-        // The frames this call can reach (a rate change reads one past each); a streamed track
-        // plays through once, no loop.
+    if (stream) {
+        // The frames this call can reach (a rate change reads one past each). A looping voice's
+        // frames run on past the loop's end from its start, as they are heard: each wrap below
+        // moves `base` back a loop, so d stays one straight run.
+        if (v.loop && v.pos >= static_cast<double>(end)) wrap();
         base = static_cast<int64_t>(std::floor(v.pos));
         const double pitchUp = std::max(static_cast<double>(v.pitch), 0.0);
         const int64_t reach = static_cast<int64_t>(std::ceil(static_cast<double>(frames - begin) * pitchUp)) + 2;
-        const int64_t count = std::max<int64_t>(0, std::min(n - base, reach));
+        const int64_t count = std::max<int64_t>(0, v.loop ? reach : std::min(n - base, reach));
         streamed_.resize(2 * static_cast<size_t>(count));
-        stream->read(base, count, streamed_.data());
+        stream->read(base, count, streamed_.data(), v.loop ? ClipStream::Loop{start, end} : ClipStream::Loop{});
         d = streamed_.data();
     }
-    const bool ranged = v.loop && v.loopEnd > v.loopStart && !clip.stream();
-    const int64_t start = ranged ? v.loopStart : 0;
-    const int64_t end = ranged ? v.loopEnd : n;
     // A muted voice keeps running so it stays in step with its partners.
     const float gain = (v.mute ? 0.f : v.volume * master) * kToFloat;
     const double pitch = v.pitch;
     int i = begin;
     while (i < frames) {
         if (v.pos >= static_cast<double>(end)) {
-            if (!v.loop || clip.stream()) {
+            if (!v.loop) {
                 v.state = State::Stopped;
                 v.pos = 0;
                 return;
             }
-            v.pos = static_cast<double>(start) + std::fmod(v.pos - static_cast<double>(end), static_cast<double>(end - start));
+            const double before = v.pos;
+            wrap();
+            if (stream) base -= std::llround(before - v.pos);
         }
         double whole = std::floor(v.pos);
         if (pitch == 1.0 && whole == v.pos) {
@@ -393,11 +401,12 @@ void Mixer::mixVoice(Voice& v, float* out, int begin, int frames, float master) 
             i += count;
             continue;
         }
-        // Rate change: linear interpolation between neighbouring frames.
+        // Rate change: linear interpolation between neighbouring frames (a streamed loop's next
+        // frame after its end is already the start's, next in d).
         for (; i < frames && v.pos < static_cast<double>(end); ++i) {
             int64_t p = static_cast<int64_t>(v.pos);
             float f = static_cast<float>(v.pos - static_cast<double>(p));
-            int64_t q = p + 1 < end ? p + 1 : (v.loop && !clip.stream() ? start : p);
+            int64_t q = p + 1 < end || (v.loop && stream) ? p + 1 : (v.loop ? start : p);
             const int16_t* a = d + 2 * (p - base);
             const int16_t* b = d + 2 * (q - base);
             out[2 * i] += (a[0] + (b[0] - a[0]) * f) * gain;

@@ -37,6 +37,11 @@ bool acceptVolume(const char* what, float& v) {
     return true;
 }
 
+// Music loops under the menus for as long as they are open: it plays from its compressed bytes
+// with two seconds decoded ahead, rather than held decoded whole. Effects and voices are short.
+constexpr engine::ClipStream::Window kMusicWindow{2 * engine::AudioClip::kSampleRate,
+                                                  engine::AudioClip::kSampleRate / 2};
+
 }  // namespace
 
 float AudioManager2::musicVolume() const { return readVolume(AudioPrefsKeys::MUSIC_VOLUME_KEY, DEFAULT_MUSIC_VALUE); }
@@ -153,17 +158,23 @@ void AudioManager2::LoadClip(AudioChannel channel, const std::string& name, cons
     auto& waiting = pending_[file];
     waiting.push_back(std::move(ready));
     if (waiting.size() > 1) return;  // already decoding
+    const bool music = channel == AudioChannel::Background;
     auto* loader = engine::AudioLoader::current();
     if (!loader) {
-        auto r = engine::AudioLoader::decode(file, {});
+        auto r = music ? engine::AudioLoader::decodeStreamed(file, {}, {}, kMusicWindow)
+                       : engine::AudioLoader::decode(file, {});
         finishLoad(file, r.clip, r.error);
         return;
     }
     std::weak_ptr<void> life = lifetime();
-    loader->load(file, [this, life, file](std::shared_ptr<engine::AudioClip> clip, const std::string& error) {
+    auto done = [this, life, file](std::shared_ptr<engine::AudioClip> clip, const std::string& error) {
         if (life.expired()) return;
         finishLoad(file, std::move(clip), error);
-    });
+    };
+    if (music)
+        loader->loadStreamed(file, std::move(done), {}, kMusicWindow);
+    else
+        loader->load(file, std::move(done));
 }
 
 void AudioManager2::finishLoad(const std::string& file, ClipPtr clip, const std::string&) {

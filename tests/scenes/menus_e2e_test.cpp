@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/backend/headless/Screenshot.h"
 #include "engine/gfx/Image.h"
 #include "engine/io/Prefs.h"
@@ -139,6 +140,30 @@ TEST_F(MenusEndToEnd, FreePlayWithoutTheSongListStaysOnTheModeScreen) {
     EXPECT_EQ(active(), "ModeSelect");
     EXPECT_EQ(AlphaLoading::existing(), nullptr);
     ASSERT_TRUE(tap("BtnStoryMode")) << "the screen takes taps again";
+}
+
+// The menu theme under the song list plays from its compressed bytes and goes round: reached by
+// "free play" from the mode screen it is streamed, and two of its lengths later it still plays,
+// from the top again, with a few seconds of it held decoded.
+TEST_F(MenusEndToEnd, TheSongListsMusicStreamsAndLoops) {
+    PlayCountPrefs::SetPlayGameCount(4);
+    openModeScreen();
+    ASSERT_TRUE(tap("BtnFreePlay"));
+    ASSERT_TRUE(runUntil([&] { return active() == "LevelSelect" && menuThemePlaying(); }, 5));
+    runFor(1.0);  // the fade-in is over: the loop is on
+    engine::AudioSource* bgm = AudioManager2::Instance()->bgmSource;
+    const auto clip = bgm->clip();
+    ASSERT_NE(clip->stream(), nullptr);
+    EXPECT_TRUE(bgm->loop());
+    const double length = clip->length();
+    ASSERT_GT(length, 10.0);
+    const double from = bgm->time();
+    runFor(2 * length + 1.0);
+    EXPECT_TRUE(menuThemePlaying());
+    EXPECT_EQ(bgm->clip(), clip);
+    EXPECT_NEAR(bgm->time(), std::fmod(from + 1.0, length), 0.25) << "two rounds and a second on";
+    EXPECT_LT(clip->stream()->heldBytes(), static_cast<size_t>(4 * engine::AudioClip::kSampleRate * 4));
+    EXPECT_EQ(clip->stream()->restarts(), 0u) << "each round's start was decoded ahead of the wrap";
 }
 
 TEST_F(MenusEndToEnd, HomeGoesStraightOnWithTheMusic) {

@@ -373,3 +373,75 @@ TEST(AudioLoader, StreamedTracksHaveLimitsOfTheirOwn) {
         }
     }
 }
+
+// Looping music streamed from its compressed bytes plays what the whole decode plays looped,
+// round after round, with a window far shorter than the track: across the wrap at 1:1 and at
+// another pitch, after a seek just before the end, through a pause, under a loop range (one
+// shorter than the window too) and when the loop is turned off part way, which ends the track.
+TEST(AudioLoader, AStreamedLoopPlaysTheWholeDecodeLooped) {
+    AudioApp app;
+    const std::string path = ::testing::TempDir() + "/streamed_loop_" + std::to_string(::getpid()) + ".flac";
+    const int64_t frames = 3 * 48000 + 123;
+    ASSERT_TRUE(writeSound(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, frames, [](int64_t i, int c) {
+        return 0.3f * static_cast<float>(std::sin(2 * M_PI * (180.0 + 0.02 * double(i)) * double(i) / 48000 + c));
+    }));
+    const AudioLoader::Result whole = AudioLoader::decode(path, {});
+    ASSERT_TRUE(whole.clip) << whole.error;
+    using Steps = std::vector<std::function<void(Mixer&, Mixer::VoiceId, int)>>;
+    const auto looped = [](Steps more) {
+        more.insert(more.begin(), [](Mixer& m, Mixer::VoiceId id, int call) {
+            if (call == 0) m.setLoop(id, true);
+        });
+        return more;
+    };
+    const int rounds = static_cast<int>(3 * frames / 256) + 20;  // three wraps and a bit
+    struct Case {
+        const char* name;
+        ClipStream::Window window;
+        Steps steps;
+        bool ends;
+        bool seeks;  // the window starts again somewhere else
+    };
+    const ClipStream::Window small{48000 / 2, 48000 / 8};
+    const Case cases[] = {
+        {"round and round", small, looped({}), false, false},
+        {"the default window", {}, looped({}), false, false},
+        {"another pitch across the wrap", small, looped({[](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 5) m.setPitch(id, 1.37f);
+         }}), false, false},
+        {"a seek just before the end wraps", small, looped({[&](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 50) m.setPosition(id, double(frames - 300) + 0.5);
+             if (call == 300) m.setPosition(id, double(frames - 1));
+         }}), false, true},
+        {"a pause across the wrap", small, looped({[&](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 560) m.pause(id);
+             if (call == 600) m.unPause(id);
+         }}), false, false},
+        {"a loop range", small, looped({[](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 1) m.setLoopRange(id, 30000, 100000);
+         }}), false, false},
+        {"a loop range shorter than the window", small, looped({[](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 1) m.setLoopRange(id, 10000, 15000);
+         }}), false, true},
+        {"the loop turned off in the second round", small, looped({[&](Mixer& m, Mixer::VoiceId id, int call) {
+             if (call == 700) m.setLoop(id, false);
+         }}), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AudioLoader::Result streamed = AudioLoader::decodeStreamed(path, {}, {}, c.window);
+        ASSERT_TRUE(streamed.clip && streamed.clip->stream()) << streamed.error;
+        const std::vector<float> heard = playThrough(streamed.clip, c.steps, rounds);
+        EXPECT_TRUE(playThrough(whole.clip, c.steps, rounds) == heard);
+        // Each call ends on the voice's position and state.
+        EXPECT_EQ(heard.back() == static_cast<float>(Mixer::State::Stopped), c.ends);
+        // The start is decoded again ahead of each wrap: only a seek starts the window over.
+        if (!c.seeks) {
+            EXPECT_EQ(streamed.clip->stream()->restarts(), 0u);
+        }
+        // A small window is all that is held decoded, never the track.
+        if (c.window.ahead < frames / 2) {
+            EXPECT_LT(streamed.clip->stream()->heldBytes(), whole.clip->bytes() / 2);
+        }
+    }
+}

@@ -131,6 +131,7 @@ void PulseAudioDevice::logGranted() {
     if (!a) return;
     const int request = static_cast<int>(a->minreq / kFrameBytes);
     const int queued = static_cast<int>(a->tlength / kFrameBytes);
+    requestFrames_ = request;
     clock_.setLatency(queued);
     Log::info("audio: sound server device " + std::to_string(Mixer::kSampleRate) + " Hz, " + std::to_string(request) +
               " frames a request, " + std::to_string(queued) + " queued (asked " + std::to_string(bufferFrames_) + ")");
@@ -185,11 +186,9 @@ double PulseAudioDevice::now() const {
 double PulseAudioDevice::playbackPosition() { return clock_.position(now()); }
 
 void PulseAudioDevice::onWrite(size_t bytes) {
-    const int asked = static_cast<int>(bytes / kFrameBytes);
-    if (asked <= 0) return;
+    if (bytes < kFrameBytes) return;
     const double at = now();
-    if (smallestRequest_ == 0 || asked < smallestRequest_) smallestRequest_ = asked;
-    if (asked > largestRequest_) largestRequest_ = asked;
+    ++requests_;
     while (bytes >= kFrameBytes) {
         void* data = nullptr;
         size_t n = bytes;

@@ -48,10 +48,11 @@ public:
     void stop() override;
 
     int bufferFrames() const { return bufferFrames_; }
-    // What the server's requests asked for so far, in frames (0 before the first).
+    // What the server granted to ask for at a time, in frames.
+    int requestFrames() const { return requestFrames_.load(); }
+    // Frames mixed for the server's requests, and how many requests, so far.
     int64_t mixedFrames() const { return clock_.mixedFrames(); }
-    int smallestRequest() const { return smallestRequest_.load(); }
-    int largestRequest() const { return largestRequest_.load(); }
+    int64_t requests() const { return requests_.load(); }
     bool stopped() const { return stopped_; }
 
 private:
@@ -75,8 +76,8 @@ private:
     bool stopped_ = false;
     bool timedOut_ = false;
     std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
-    std::atomic<int> smallestRequest_{0};
-    std::atomic<int> largestRequest_{0};
+    std::atomic<int> requestFrames_{0};
+    std::atomic<int64_t> requests_{0};
     // Server thread only, but for the count the main thread reads.
     double underrunWindowStart_ = -1;
     std::atomic<int> underruns_{0};

@@ -166,9 +166,9 @@ TEST(SoundServerDevice, TheServerAsksForWholeBuffersAndStopSilencesAtOnce) {
     // Past the first fill, twenty buffers' worth of requests.
     const int64_t enough = 2 * 256 + 20 * 256;
     ASSERT_TRUE(waitUntil([&] { return device->mixedFrames() >= enough; })) << device->mixedFrames();
-    // Whole buffers each time: no wake-up for a quarter of one.
-    EXPECT_GE(device->smallestRequest(), 256);
-    EXPECT_LE(device->largestRequest(), 4 * 256);
+    // A buffer a request (the server may ask for a sliver after a late one): not a quarter of one.
+    EXPECT_EQ(device->requestFrames(), 256);
+    EXPECT_GE(device->mixedFrames(), device->requests() * 256 / 2) << device->requests() << " requests";
     EXPECT_EQ(mixer->clock(), device->mixedFrames());
 
     device->stop();

@@ -19,6 +19,16 @@ std::string serverError(pa_context* context) {
     return std::string("the sound server: ") + pa_strerror(pa_context_errno(context));
 }
 
+// The server asks for one buffer at a time and keeps kQueuedBuffers; it plays once one is in.
+pa_buffer_attr bufferAttr(int frames) {
+    const auto buffer = static_cast<uint32_t>(static_cast<size_t>(frames) * kFrameBytes);
+    pa_buffer_attr attr{};
+    attr.maxlength = attr.fragsize = static_cast<uint32_t>(-1);
+    attr.tlength = buffer * PulseAudioDevice::kQueuedBuffers;
+    attr.prebuf = attr.minreq = buffer;
+    return attr;
+}
+
 }  // namespace
 
 PulseAudioDevice::PulseAudioDevice(std::shared_ptr<Mixer> mixer) : mixer_(std::move(mixer)), clock_(Mixer::kSampleRate) {}
@@ -98,12 +108,7 @@ bool PulseAudioDevice::connect(int bufferFrames, std::string& why) {
         pa_stream_set_underflow_callback(
             stream_, [](pa_stream*, void* self) { static_cast<PulseAudioDevice*>(self)->onUnderflow(); }, this);
         bufferFrames_ = bufferFrames;
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(bufferFrames * kQueuedBuffers * kFrameBytes);
-        attr.prebuf = static_cast<uint32_t>(bufferFrames * kFrameBytes);
-        attr.minreq = static_cast<uint32_t>(bufferFrames * kFrameBytes);
-        attr.fragsize = static_cast<uint32_t>(-1);
+        const pa_buffer_attr attr = bufferAttr(bufferFrames);
         // Adjusting latency has the server size its sink's own buffer to ours as well.
         if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
             why = serverError(context_);
@@ -170,9 +175,7 @@ void PulseAudioDevice::frame(double) {
     pa_threaded_mainloop_lock(loop_);
     underruns_ = 0;
     bufferFrames_ = next;
-    pa_buffer_attr attr = *pa_stream_get_buffer_attr(stream_);
-    attr.tlength = static_cast<uint32_t>(next * kQueuedBuffers * kFrameBytes);
-    attr.prebuf = attr.minreq = static_cast<uint32_t>(next * kFrameBytes);
+    const pa_buffer_attr attr = bufferAttr(next);
     pa_operation* op = pa_stream_set_buffer_attr(
         stream_, &attr, [](pa_stream*, int, void* self) { static_cast<PulseAudioDevice*>(self)->logGranted(); }, this);
     if (op) pa_operation_unref(op);

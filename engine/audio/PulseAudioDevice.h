@@ -61,7 +61,6 @@ private:
     // Waits (the loop locked) until `done` holds or the connect time is out.
     template <typename Done>
     bool waitFor(Done done);
-    void askBuffer(int frames);
     void onWrite(size_t bytes);
     void onUnderflow();
     void logGranted();

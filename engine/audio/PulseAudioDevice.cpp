@@ -31,7 +31,8 @@ pa_buffer_attr bufferAttr(int frames) {
 
 }  // namespace
 
-PulseAudioDevice::PulseAudioDevice(std::shared_ptr<Mixer> mixer) : mixer_(std::move(mixer)), clock_(Mixer::kSampleRate) {}
+PulseAudioDevice::PulseAudioDevice(std::shared_ptr<Mixer> mixer)
+    : mixer_(std::move(mixer)), clock_(Mixer::kSampleRate) {}
 
 std::unique_ptr<PulseAudioDevice> PulseAudioDevice::open(std::shared_ptr<Mixer> mixer, int bufferFrames,
                                                          std::string& why) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,12 +89,44 @@ TEST(SoundServerSelection, AnUnreachableServerIsSaidAndTheWindowFallsBack) {
     }
 }
 
+// A socket that takes connections and never says a word: a hung server.
+class SilentSocket {
+public:
+    SilentSocket() {
+        path_ = (fs::temp_directory_path() / ("ballad-silent-" + std::to_string(getpid()))).string();
+        unlink(path_.c_str());
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        path_.copy(addr.sun_path, sizeof(addr.sun_path) - 1);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd_, 4) != 0) path_.clear();
+    }
+    ~SilentSocket() {
+        close(fd_);
+        if (!path_.empty()) unlink(path_.c_str());
+    }
+    std::string address() const { return "unix:" + path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 TEST(SoundServerDevice, OpenFailsWithAReasonWhenNoServerAnswers) {
-    EnvVar server("PULSE_SERVER", kNoServer);
-    std::string why;
-    auto mixer = std::make_shared<engine::Mixer>();
-    EXPECT_EQ(engine::PulseAudioDevice::open(mixer, 256, why), nullptr);
-    EXPECT_NE(why.find("the sound server: "), std::string::npos) << why;
+    SilentSocket silent;
+    struct Case {
+        std::string server;
+        const char* why;
+    };
+    const Case cases[] = {{kNoServer, "the sound server: "},
+                          {silent.address(), "the sound server: no answer within 500 ms"}};
+    for (const Case& c : cases) {
+        EnvVar server("PULSE_SERVER", c.server.c_str());
+        std::string why;
+        auto mixer = std::make_shared<engine::Mixer>();
+        EXPECT_EQ(engine::PulseAudioDevice::open(mixer, 256, why), nullptr) << c.server;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.server << ": " << why;
+    }
 }
 
 // A private sound server with a null sink in a scratch folder, as the window benches start.

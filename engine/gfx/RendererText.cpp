@@ -43,8 +43,19 @@ void Renderer::Impl::releaseTtf() {
 
 TTF_Font* Renderer::Impl::font(bool bold, int px) {
     px = std::clamp(px, 1, 1024);
-    auto key = std::make_pair(bold ? 1 : 0, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    const int key = bold ? 1 : 0;
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        auto& [f, size] = it->second;
+        if (size != px) {
+            // The same sizing as opening at that size; only the face's glyph cache starts again.
+            if (TTF_SetFontSize(f, px) != 0) {
+                Log::warning(std::string("text: cannot size the font to ") + std::to_string(px) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            size = px;
+        }
+        return f;
+    }
     const std::string& file = fontFiles[bold ? 1 : 0].empty() ? fontFiles[0] : fontFiles[bold ? 1 : 0];
     TTF_Font* f = nullptr;
     if (ttf && !file.empty()) {
@@ -63,7 +74,7 @@ TTF_Font* Renderer::Impl::font(bool bold, int px) {
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts[key] = f;
+    fonts[key] = {f, px};
     return f;
 }
 
@@ -93,7 +104,7 @@ std::shared_ptr<Texture> Renderer::Impl::lineTexture(bool bold, int px, const st
 }
 
 void Renderer::setFontFiles(std::string regular, std::string bold) {
-    for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
+    for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f.first);
     impl_->fonts.clear();
     impl_->lines.clear();
     impl_->layouts.clear();

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/RendererImpl.h"
@@ -25,6 +28,16 @@ constexpr size_t kMaxLayouts = 2048;
 constexpr size_t kMaxFontBytes = 32u << 20;
 
 int ttfUsers = 0;
+
+// A font file's bytes, read once while any renderer holds them.
+std::shared_ptr<const std::string> sharedFontBytes(const std::string& file) {
+    static std::map<std::string, std::weak_ptr<const std::string>> read;
+    std::weak_ptr<const std::string>& slot = read[file];
+    if (auto held = slot.lock()) return held;
+    auto bytes = std::make_shared<const std::string>(files::readText(file, kMaxFontBytes).value_or(std::string()));
+    slot = bytes;
+    return bytes;
+}
 
 }  // namespace
 
@@ -61,9 +74,9 @@ TTF_Font* Renderer::Impl::font(bool bold, int px) {
     if (ttf && !file.empty()) {
         auto bytes = fontBytes.find(file);
         if (bytes == fontBytes.end())
-            bytes = fontBytes.emplace(file, files::readText(file, kMaxFontBytes).value_or(std::string())).first;
-        if (!bytes->second.empty())
-            f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1, px);
+            bytes = fontBytes.emplace(file, sharedFontBytes(file)).first;
+        if (!bytes->second->empty())
+            f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second->data(), int(bytes->second->size())), 1, px);
     }
     if (!f) {
         if (!fontWarned) {

@@ -62,9 +62,9 @@ ui::Text* percentText(GameObject* parent) {
 }
 
 // The title's picture by name when the build has it (none on a bare machine: the flat backdrop stays).
-std::shared_ptr<Sprite> titleArt(const std::string& name) {
+std::shared_ptr<Sprite> titleArt(const std::string& name, PictureCache::Decode decode) {
     PictureCache* pictures = PictureCache::current();
-    return pictures ? pictures->screenSprite("art/title/" + name, PictureCache::Decode::Now) : nullptr;
+    return pictures ? pictures->screenSprite("art/title/" + name, decode) : nullptr;
 }
 
 // The overlay's art fades with its backdrop: the group under it follows the backdrop's alpha.
@@ -81,8 +81,8 @@ public:
 // saying what is happening, with the percent under it.
 constexpr const char* kLoadingLine = "Đang tải…";
 
-void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent) {
-    if (auto art = titleArt("boot")) {
+void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent, PictureCache::Decode decode) {
+    if (auto art = titleArt("boot", decode)) {
         backdrop->sprite = art;
         backdrop->color = Color(1.f, 1.f, 1.f, backdrop->color.a);
     }
@@ -99,7 +99,7 @@ void addLoadingArt(GameObject* parent, ui::Image* backdrop, ui::Text* percent) {
     rectOf(logo)->setSizeDelta({900.f, 420.f});
     rectOf(logo)->setAnchoredPosition({0.f, 380.f});  // where the title has it, so a fade from it does not jump
     auto* logoImage = logo->addComponent<ui::Image>();
-    logoImage->sprite = titleArt("logo");
+    logoImage->sprite = titleArt("logo", decode);
     logoImage->color = logoImage->sprite ? Color::white() : Color(0, 0, 0, 0);
     logoImage->preserveAspect = true;
     logoImage->raycastTarget = false;
@@ -127,7 +127,7 @@ GameObject* makeAlphaLoading() {
     // The backdrop hides the whole screen; the words and the logo keep to the safe area.
     GameObject* area = CanvasHelper::install(root);
     overlay->loadingText = percentText(area);
-    addLoadingArt(area, bg, overlay->loadingText.get());
+    addLoadingArt(area, bg, overlay->loadingText.get(), PictureCache::Decode::Now);
     return root;
 }
 
@@ -140,7 +140,8 @@ GameObject* makeSceneLoading() {
     overlay->bg = bg->gameObject();
     overlay->content = content;
     overlay->loadingText = percentText(content);
-    addLoadingArt(content, bg, overlay->loadingText.get());
+    // Most scenes never show it: its pictures (2.4 MiB decoded) wait for its first frame.
+    addLoadingArt(content, bg, overlay->loadingText.get(), PictureCache::Decode::WhenDrawn);
     // Made hidden: a scene that only ends it when it starts (nothing loading) shows nothing, not
     // a "100%" for the moment the overlay takes to hide itself.
     bg->gameObject()->setActive(false);

@@ -58,7 +58,7 @@ Renderer::Impl::~Impl() {
     lines.clear();
     retiredLines.clear();
     images.clear();
-    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts) TTF_CloseFont(f.first);
     fonts.clear();
     alive.reset();
     if (renderer) SDL_DestroyRenderer(renderer);

@@ -54,9 +54,12 @@ struct Renderer::Impl {
 
     std::string fontFiles[2];
     bool fontWarned = false;
-    // Each face's file, read once: every size opens on these bytes, so glyphs never go back to disk.
-    std::map<std::string, std::string> fontBytes;
-    std::map<std::pair<int, int>, TTF_Font*> fonts;  // (bold, pixel size)
+    // Each face's file, read once for every renderer (the window's and the one that measures):
+    // every size opens on these bytes, so glyphs never go back to disk.
+    std::map<std::string, std::shared_ptr<const std::string>> fontBytes;
+    // One open face a style (by bold), set to the pixel size asked last: a face opened per size
+    // holds its own tables, shaper and caches (~0.2 MiB each), and a screen draws in twenty sizes.
+    std::map<int, std::pair<TTF_Font*, int>> fonts;
 
     struct LayoutKey {
         std::string text;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/RendererImpl.h"
@@ -26,6 +29,16 @@ constexpr size_t kMaxFontBytes = 32u << 20;
 
 int ttfUsers = 0;
 
+// A font file's bytes, read once while any renderer holds them.
+std::shared_ptr<const std::string> sharedFontBytes(const std::string& file) {
+    static std::map<std::string, std::weak_ptr<const std::string>> read;
+    std::weak_ptr<const std::string>& slot = read[file];
+    if (auto held = slot.lock()) return held;
+    auto bytes = std::make_shared<const std::string>(files::readText(file, kMaxFontBytes).value_or(std::string()));
+    slot = bytes;
+    return bytes;
+}
+
 }  // namespace
 
 bool Renderer::Impl::acquireTtf() {
@@ -43,16 +56,27 @@ void Renderer::Impl::releaseTtf() {
 
 TTF_Font* Renderer::Impl::font(bool bold, int px) {
     px = std::clamp(px, 1, 1024);
-    auto key = std::make_pair(bold ? 1 : 0, px);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    const int key = bold ? 1 : 0;
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        auto& [f, size] = it->second;
+        if (size != px) {
+            // The same sizing as opening at that size; only the face's glyph cache starts again.
+            if (TTF_SetFontSize(f, px) != 0) {
+                Log::warning(std::string("text: cannot size the font to ") + std::to_string(px) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            size = px;
+        }
+        return f;
+    }
     const std::string& file = fontFiles[bold ? 1 : 0].empty() ? fontFiles[0] : fontFiles[bold ? 1 : 0];
     TTF_Font* f = nullptr;
     if (ttf && !file.empty()) {
         auto bytes = fontBytes.find(file);
         if (bytes == fontBytes.end())
-            bytes = fontBytes.emplace(file, files::readText(file, kMaxFontBytes).value_or(std::string())).first;
-        if (!bytes->second.empty())
-            f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second.data(), int(bytes->second.size())), 1, px);
+            bytes = fontBytes.emplace(file, sharedFontBytes(file)).first;
+        if (!bytes->second->empty())
+            f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->second->data(), int(bytes->second->size())), 1, px);
     }
     if (!f) {
         if (!fontWarned) {
@@ -63,7 +87,7 @@ TTF_Font* Renderer::Impl::font(bool bold, int px) {
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts[key] = f;
+    fonts[key] = {f, px};
     return f;
 }
 
@@ -93,7 +117,7 @@ std::shared_ptr<Texture> Renderer::Impl::lineTexture(bool bold, int px, const st
 }
 
 void Renderer::setFontFiles(std::string regular, std::string bold) {
-    for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f);
+    for (auto& [k, f] : impl_->fonts) TTF_CloseFont(f.first);
     impl_->fonts.clear();
     impl_->lines.clear();
     impl_->layouts.clear();

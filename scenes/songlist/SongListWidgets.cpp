@@ -1,5 +1,6 @@
 #include "scenes/songlist/SongListWidgets.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/gfx/PictureCache.h"
@@ -31,10 +32,19 @@ void anchorTop(GameObject* go, float y) {
 }
 
 namespace {
-// The pictures of panels built hidden (the unlock screen, the "more" panel): decoded when first
-// drawn, kept while the scene holds them, and left out of the preload.
+// The pictures of panels built hidden (the unlock screen, the "more" panel), and those a row or a
+// tab shows only in one state (a tab chosen or not, a song liked or not, the discs of rows not
+// scrolled to yet): decoded when first drawn, kept while the scene holds them, and left out of
+// the preload.
 const std::set<std::string, std::less<>> kShownLater = {"morePanel",     "btnMoreItem",   "btnMoreQuit",
                                                         "unlockScreen", "btnUnlockPlay", "btnUnlockClose"};
+const char* const kShownByState[] = {"tab_", "heart_", "disc_"};
+
+bool shownLater(std::string_view name) {
+    return kShownLater.count(name) ||
+           std::any_of(std::begin(kShownByState), std::end(kShownByState),
+                       [&](const char* prefix) { return name.starts_with(prefix); });
+}
 }  // namespace
 
 // The rest is kept in the run's picture cache: the song list is entered again after every round,
@@ -43,7 +53,7 @@ std::shared_ptr<Sprite> art(const std::string& name) {
     PictureCache* pictures = PictureCache::current();
     const std::string path = "art/songlist/" + name;
     if (!pictures || !Resources::current().find(path, {".png"})) return nullptr;
-    if (kShownLater.count(name)) return pictures->screenSprite(path, PictureCache::Decode::WhenDrawn);
+    if (shownLater(name)) return pictures->screenSprite(path, PictureCache::Decode::WhenDrawn);
     return pictures->sprite(path);
 }
 
@@ -54,7 +64,7 @@ void preloadArt() {
     if (auto text = Resources::current().loadText("art/songlist/index"))
         if (auto json = json::parse(*text, "song list art index"))
             for (auto it = json->begin(); it != json->end(); ++it)
-                if (it->is_object() && !kShownLater.count(it.key())) paths.push_back(json::getString(*it, "path"));
+                if (it->is_object() && !shownLater(it.key())) paths.push_back(json::getString(*it, "path"));
     pictures->preload(paths);
 }
 

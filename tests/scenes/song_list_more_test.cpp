@@ -19,13 +19,17 @@
 #include "engine/io/Resources.h"
 #include "engine/services/Platform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/RecyclingList.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Text.h"
 #include "framework/loading/AlphaLoading.h"
 #include "framework/loading/SceneLoading.h"
 #include "framework/scene/SceneControllerBase.h"
 #include "menus/songlist/MainUI.h"
+#include "menus/songlist/ListSongController.h"
 #include "menus/songlist/MorePopupWindow.h"
+#include "menus/songlist/SongDiscAvatar.h"
+#include "menus/songlist/SongUI.h"
 #include "round/hud/Tutorial.h"
 #include "scenes/songlist/MorePopup.h"
 #include "scenes/songlist/SongListWidgets.h"
@@ -409,6 +413,77 @@ TEST_F(SongListHiddenPanels, PicturesDecodedWhenFirstShown) {
         auto screen = shot(std::string("hidden_") + c.art.front().substr(c.art.front().rfind('/') + 1));
         ASSERT_TRUE(screen);
         auto picture = engine::loadPng(files.front());
+        ASSERT_TRUE(picture);
+        EXPECT_GT(shownShare(*screen, *picture, drawn), 0.4) << "its picture drawn where it stands";
+        c.close();
+        runFor(1.0);
+    }
+}
+
+// What the song list shows only in some state (a tab not chosen, the heart of a liked song, the
+// disc of a row not scrolled to) and the loading overlay built hidden: neither handed over nor
+// decoded while hidden; shown, drawn from the file in the very frame that first shows it.
+TEST_F(SongListHiddenPanels, PicturesOfAStateDecodedInTheFrameThatShowsThem) {
+    openSongList();
+    ListSongController* list = ListSongController::current();
+    ASSERT_TRUE(list && list->scroller && SongDiscAvatar::ins);
+    const auto rowOf = [list](const std::string& id) -> GameObject* {
+        const int index = list->indexOfSong(id);
+        return index < 0 ? nullptr : list->scroller->rowAt(index);
+    };
+    const std::string firstId = list->listSongs.front()->id;
+    const std::string lastId = list->listSongs.back()->id;
+    ASSERT_EQ(rowOf(lastId), nullptr) << "the last row is not built before it is scrolled to";
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<engine::Sprite>()> hidden;  // the picture, while hidden
+        std::function<void()> show;
+        std::function<GameObject*()> drawn;  // the object drawing it
+        std::function<void()> close;
+    };
+    const auto spriteOf = [&](GameObject* go) -> std::shared_ptr<engine::Sprite> {
+        auto* image = go ? go->getComponent<engine::ui::Image>() : nullptr;
+        return image ? image->sprite : nullptr;
+    };
+    const auto under = [](GameObject* root, const char* name) { return songlist_widgets::findDescendant(root, name); };
+    const auto heartOn = [&] { return under(rowOf(firstId), "On"); };
+    const Case cases[] = {
+        {"a tab not chosen", [&] { return spriteOf(under(named("BtnTab1"), "On")); },
+         [&] { ASSERT_TRUE(tap("BtnTab1")); }, [&] { return under(named("BtnTab1"), "On"); },
+         [&] { ASSERT_TRUE(tap("BtnTab0")); }},
+        {"the heart of a liked song", [&] { return spriteOf(heartOn()); },
+         [&] { ASSERT_TRUE(tap("BtnFavourite_" + firstId)); }, heartOn,
+         [&] { ASSERT_TRUE(tap("BtnFavourite_" + firstId)); }},
+        {"the disc of a row not scrolled to", [&] { return SongDiscAvatar::ins->getAvatar(lastId); },
+         [&] {
+             list->scroller->jumpToIndex(static_cast<int>(list->listSongs.size()) - 1);
+             list->scroller->refresh();
+         },
+         [&] { return under(rowOf(lastId), "Disc"); }, [&] { list->scroller->jumpToIndex(0); }},
+        {"the loading overlay", [&] { return spriteOf(SceneLoading::Instance()->bg.get()); },
+         [&] {
+             SceneLoading::Instance()->StartLoading();
+             runFor(0.5);
+         },
+         [&] { return SceneLoading::Instance()->bg.get(); }, [&] { SceneLoading::Instance()->EndLoading(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = c.hidden();
+        ASSERT_TRUE(sprite && sprite->image);
+        const std::string file = sprite->image->file;
+        EXPECT_FALSE(wasUploaded(file)) << file << " not handed over while hidden";
+        EXPECT_FALSE(sprite->image->hasPixels()) << file << " not decoded while hidden";
+        c.show();
+        // Nothing drawn since: the shot is the first frame that shows it.
+        GameObject* drawn = c.drawn();
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_TRUE(drawn->activeInHierarchy());
+        EXPECT_EQ(spriteOf(drawn), sprite);
+        auto screen = shot(std::string("state_") + c.name);
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(sprite->image->hasPixels()) << "decoded by the draw itself";
+        auto picture = engine::loadPng(file);
         ASSERT_TRUE(picture);
         EXPECT_GT(shownShare(*screen, *picture, drawn), 0.4) << "its picture drawn where it stands";
         c.close();

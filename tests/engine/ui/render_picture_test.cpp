@@ -463,6 +463,44 @@ TEST(RendererText, AKeptLayoutFollowsEveryChangeOfItsText) {
     }
 }
 
+// One face a style serves every size: a line drawn after lines of other sizes (a size a face
+// was set to before, bold among them) is the same, pixel for pixel, as drawn by a face opened
+// for it alone.
+TEST(RendererText, EachSizeDrawsAsAFaceOfItsOwn) {
+    auto kept = engine::Renderer::createSoftware(540, 960);
+    engine::ui::FrameRenderer::useDefaultFonts(*kept);
+    struct Case {
+        const char* text;
+        float size;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"Tất cả", 32, false},     {"Bài Tập Đầu Tiên", 50, true}, {"Lớp Nhạc Ballad", 36, false},
+        {"Tất cả", 64, false},     {"Bài Tập Đầu Tiên", 32, true}, {"Lớp Nhạc Ballad", 36, false},
+        {"Score:299 | x19", 28, false}, {"Tất cả", 32, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) + (c.bold ? " bold" : ""));
+        engine::TextStyle style;
+        style.fontSize = c.size;
+        style.bold = c.bold;
+        style.color = Color::white();
+        const auto drawn = [&](engine::Renderer& r) {
+            r.beginFrame();
+            r.drawText(c.text, style, {40, 900, 1000, 200});
+            return r.capture();
+        };
+        auto fresh = engine::Renderer::createSoftware(540, 960);
+        engine::ui::FrameRenderer::useDefaultFonts(*fresh);
+        const engine::Image a = drawn(*kept), b = drawn(*fresh);
+        int lit = 0;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x) lit += b.pixel(x, y).r > 0.5f;
+        EXPECT_GT(lit, 50) << "drawn";
+        EXPECT_TRUE(a.rgba == b.rgba);
+    }
+}
+
 // A picture wholly off the output draws nothing, so it is not even made a texture (a popup waiting
 // off screen costs no decoding); one that reaches the output by a pixel, the letterbox bars
 // included, is drawn as before.

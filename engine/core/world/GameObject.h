@@ -5,7 +5,6 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/world/Object.h"
@@ -122,15 +121,20 @@ T* componentCast(Component* c) {
         return c;
     } else {
         if (!c) return nullptr;
+        // A few classes per kind asked for: a small table, a class that collides is cast again.
         constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> shifts;
+        struct Slot {
+            const std::type_info* type;
+            std::ptrdiff_t shift;
+        };
+        thread_local Slot slots[32];
         const std::type_info* type = &typeid(*c);
-        auto it = shifts.find(type);
-        if (it == shifts.end()) {
+        Slot& s = slots[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
+        if (s.type != type) {
             T* t = dynamic_cast<T*>(c);
-            it = shifts.emplace(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA).first;
+            s = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA};
         }
-        return it->second == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+        return s.shift == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.shift);
     }
 }
 

@@ -88,7 +88,7 @@ Vector2 Canvas::screenToCanvas(Vector2 p) const { return p / scaleFactor(); }
 
 void Canvas::refresh() {
     if (!gameObject() || !isRootCanvas()) return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = componentCast<RectTransform>(transform());
     if (!rt) return;
     Vector2 screen = Screen::current().size();
     auto* scaler = getComponent<CanvasScaler>();

@@ -81,6 +81,10 @@ private:
 // and the UI walk asks it of every component every frame.
 template <class T>
 T* componentCast(Component* c);
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 // Deferred destroy of an object or a component (at the end of the frame).
 void destroy(Object* object, float delay = 0.f);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Json.h"
 #include "engine/services/Services.h"
+#include "engine/ui/FrameRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/RecyclingList.h"
@@ -110,6 +111,20 @@ void BM_SongListScrollFrame(benchmark::State& state) {
     state.counters["rows_made"] = benchmark::Counter(rows->rowsCreated());
 }
 BENCHMARK(BM_SongListScrollFrame)->Arg(40)->Arg(9999)->Unit(benchmark::kMicrosecond);
+
+// A frame of the song list left alone (its unlock buttons breathing): the behaviours and the UI
+// walk that picks what to draw, as the window runs them each frame before any pixel is drawn.
+void BM_SongListIdleFrame(benchmark::State& state) {
+    Run run(0);
+    run.open("LevelSelect", 90);
+    std::vector<engine::ui::DrawItem> items;
+    for (auto _ : state) {
+        run.backend->step();
+        engine::ui::FrameRenderer::collect(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+BENCHMARK(BM_SongListIdleFrame)->Unit(benchmark::kMicrosecond);
 
 // One keystroke in the search box over 10,000 songs, then the search: a text that extends the
 // last one (the last result is searched) and a new text (the whole catalogue).

@@ -1,6 +1,7 @@
 #include "engine/gfx/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/world/GameObject.h"
@@ -11,9 +12,23 @@ namespace engine {
 Camera* Camera::main() {
     App* app = App::current();
     if (!app) return nullptr;
+    // Asked more than once a frame: the world's cameras (on or off) are gathered again only when
+    // its objects or components change; who is on, off or tagged is read afresh on every call.
+    static const World* gatheredFrom = nullptr;
+    static uint64_t gatheredAt = 0;
+    static std::vector<Camera*> cameras;
+    const World& world = app->world();
+    if (gatheredFrom != &world || gatheredAt != World::structureVersion()) {
+        cameras.clear();
+        for (const auto& go : world.objects())
+            for (const auto& comp : go->components())
+                if (auto* cam = componentCast<Camera>(comp.get())) cameras.push_back(cam);
+        gatheredFrom = &world;
+        gatheredAt = World::structureVersion();
+    }
     Camera* first = nullptr;
-    for (Camera* c : app->world().findObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (Camera* c : cameras) {
+        if (c->gameObject()->isDestroyRequested() || !c->isActiveAndEnabled()) continue;
         if (c->gameObject()->tag == "MainCamera") return c;
         if (!first) first = c;
     }

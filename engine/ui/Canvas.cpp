@@ -20,6 +20,13 @@ void unregister(Canvas* c) {
     auto& r = registry();
     r.erase(std::remove(r.begin(), r.end(), c), r.end());
 }
+// The first enabled canvas on an object. The draw order asks this up every canvas's parents
+// every frame, so it makes no list.
+Canvas* enabledCanvasOn(const GameObject* go) {
+    for (const auto& comp : go->components())
+        if (auto* c = componentCast<Canvas>(comp.get()); c && !c->isDestroyRequested() && c->enabled()) return c;
+    return nullptr;
+}
 }  // namespace
 
 Canvas::Canvas() : creationIndex_(nextCanvasIndex++) {}
@@ -47,16 +54,16 @@ void Canvas::onDestroy() { unregister(this); }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
-        for (auto* c : t->gameObject()->getComponents<Canvas>())
-            if (c->enabled()) return false;
+        if (enabledCanvasOn(t->gameObject())) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
-        for (auto* c : t->gameObject()->getComponents<Canvas>())
+        t->gameObject()->forEachComponent<Canvas>([&](Canvas* c) {
             if (c->enabled()) root = c;
+        });
     return root;
 }
 
@@ -64,8 +71,7 @@ int Canvas::effectiveSortingOrder() const {
     if (overrideSorting || isRootCanvas()) return sortingOrder;
     Transform* t = transform() ? transform()->parent() : nullptr;
     for (; t; t = t->parent())
-        for (auto* c : t->gameObject()->getComponents<Canvas>())
-            if (c->enabled()) return c->effectiveSortingOrder();
+        if (Canvas* c = enabledCanvasOn(t->gameObject())) return c->effectiveSortingOrder();
     return sortingOrder;
 }
 
@@ -82,7 +88,7 @@ Vector2 Canvas::screenToCanvas(Vector2 p) const { return p / scaleFactor(); }
 
 void Canvas::refresh() {
     if (!gameObject() || !isRootCanvas()) return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = componentCast<RectTransform>(transform());
     if (!rt) return;
     Vector2 screen = Screen::current().size();
     auto* scaler = getComponent<CanvasScaler>();

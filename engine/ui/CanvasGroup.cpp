@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/ScratchList.h"
 #include "engine/core/world/GameObject.h"
 #include "engine/core/world/Transform.h"
 
@@ -12,14 +13,18 @@ CanvasGroup::State CanvasGroup::apply(const State& above) const {
 
 CanvasGroup::State CanvasGroup::resolve(const GameObject* object) {
     // Collect from the object up, then fold from the top down.
-    std::vector<const CanvasGroup*> chain;
+    // Every selectable asks this every frame: the list is kept, and no lists are made per object.
+    struct ResolveChain;
+    ScratchList<const CanvasGroup*, ResolveChain> scratch;
+    std::vector<const CanvasGroup*>& chain = scratch.get();
+    chain.clear();
     for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (auto* g : t->gameObject()->getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        t->gameObject()->forEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
+            if (!g->enabled()) return;
             chain.push_back(g);
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) break;
     }
     State s;

@@ -36,18 +36,26 @@ struct Walker {
 
     void visit(GameObject* go, CanvasGroup::State state, std::optional<Rect> clip, bool top) {
         if (!go->activeInHierarchy()) return;
-        if (!top)
-            for (auto* c : go->getComponents<Canvas>())
-                if (c->enabled() && c->overrideSorting) return;  // drawn in its own pass
-        for (auto* g : go->getComponents<CanvasGroup>())
-            if (g->enabled()) state = g->apply(state);
-        for (auto& comp : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (!g || !g->enabled() || g->isDestroyRequested()) continue;
-            out.push_back({g, canvas, state.alpha, state.interactable, state.blocksRaycasts, clip});
+        // Two passes over the components, no lists made: the groups fold in before any graphic
+        // is taken, and the masks clip the children only.
+        const auto& comps = go->components();
+        for (const auto& comp : comps) {
+            Component* c = comp.get();
+            if (c->isDestroyRequested() || !c->enabled()) continue;
+            if (auto* nested = componentCast<Canvas>(c); nested && !top && nested->overrideSorting)
+                return;  // drawn in its own pass
+            if (auto* g = componentCast<CanvasGroup>(c)) state = g->apply(state);
         }
-        for (auto* m : go->getComponents<RectMask2D>())
-            if (m->enabled()) clip = intersect(clip, m->clipRect());
+        std::optional<Rect> inner = clip;
+        for (const auto& comp : comps) {
+            Component* c = comp.get();
+            if (c->isDestroyRequested() || !c->enabled()) continue;
+            if (auto* g = componentCast<Graphic>(c))
+                out.push_back({g, canvas, state.alpha, state.interactable, state.blocksRaycasts, clip});
+            if (auto* m = componentCast<RectMask2D>(c))
+                inner = intersect(inner, m->clipRect());
+        }
+        clip = inner;
         // By index: nothing here runs game code, but a changed list must not crash the walk.
         const auto& children = go->transform()->children();
         for (size_t i = 0; i < children.size(); ++i) visit(children[i]->gameObject(), state, clip, false);
@@ -85,8 +93,9 @@ void FrameRenderer::collect(std::vector<DrawItem>& out) {
             // A nested canvas with its own order still fades and clips with what holds it.
             above = CanvasGroup::resolve(p->gameObject());
             for (Transform* t = p; t; t = t->parent())
-                for (auto* m : t->gameObject()->getComponents<RectMask2D>())
+                t->gameObject()->forEachComponent<RectMask2D>([&](RectMask2D* m) {
                     if (m->enabled()) clip = intersect(clip, m->clipRect());
+                });
         }
         Walker w{out, c};
         w.visit(c->gameObject(), above, clip, true);

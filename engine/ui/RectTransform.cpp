@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 Rect parentRectOf(const Transform* parent) {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent)) return p->rect();
+    if (auto* p = componentCast<RectTransform>(parent)) return p->rect();
     return {0, 0, 0, 0};
 }
 }  // namespace
@@ -138,7 +138,7 @@ void RectTransform::parentRectChanged() {
     lastRect_ = now;
     rectDirty_ = false;
     for (Transform* c : children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->sync();
+        if (auto* rc = componentCast<RectTransform>(c)) rc->sync();
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    World::structureChanged();
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         raw->awake();

@@ -1,6 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/world/Object.h"
@@ -35,6 +39,9 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* getComponentInParent() const;
+    // Calls fn(T*) for each live component that is a T, in order, with no list made.
+    template <class T, class F>
+    void forEachComponent(F&& fn) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     void setActive(bool active);
@@ -68,6 +75,16 @@ private:
     bool activeInHierarchy_ = true;
     int sceneId_ = 0;
 };
+
+// dynamic_cast<T*>(c), remembered per concrete class: the answer and the pointer's shift depend
+// on nothing but the most-derived type, while the cast walks the class tree comparing type names,
+// and the UI walk asks it of every component every frame.
+template <class T>
+T* componentCast(Component* c);
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 // Deferred destroy of an object or a component (at the end of the frame).
 void destroy(Object* object, float delay = 0.f);
@@ -103,19 +120,48 @@ T* GameObject::addComponent(Args&&... args) {
 }
 
 template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        // A few classes per kind asked for: a small table, a class that collides is cast again.
+        constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+        struct Slot {
+            const std::type_info* type;
+            std::ptrdiff_t shift;
+        };
+        thread_local Slot slots[32];
+        const std::type_info* type = &typeid(*c);
+        Slot& s = slots[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
+        if (s.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            s = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA};
+        }
+        return s.shift == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.shift);
+    }
+}
+
+template <class T>
 T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (!c->destroyRequested_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
+}
+
+template <class T, class F>
+void GameObject::forEachComponent(F&& fn) const {
+    // By index: fn may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i].get(); !c->destroyRequested_)
+            if (auto* t = componentCast<T>(c)) fn(t);
 }
 
 template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (!c->destroyRequested_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    forEachComponent<T>([&](T* t) { out.push_back(t); });
     return out;
 }
 
@@ -133,7 +179,7 @@ template <class T>
 std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
-    for (auto* t : getComponents<T>()) out.push_back(t);
+    forEachComponent<T>([&](T* t) { out.push_back(t); });
     for (int i = 0, n = childObjectCount(); i < n; ++i)
         for (auto* t : childObject(i)->template getComponentsInChildren<T>(includeInactive))
             out.push_back(t);

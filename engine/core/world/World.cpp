@@ -8,13 +8,17 @@
 
 namespace engine {
 
-World::World() = default;
-World::~World() { destroyAll(); }
+World::World() { structureChanged(); }
+World::~World() {
+    destroyAll();
+    structureChanged();
+}
 
 GameObject* World::adopt(GameObject* go) {
     World& w = App::get().world();
     go->sceneId_ = w.activeSceneId_;
     w.objects_.emplace_back(go);
+    structureChanged();
     return go;
 }
 
@@ -60,6 +64,7 @@ void World::destroyComponentNow(Component* c) {
         Log::warning("a transform cannot be destroyed on its own");
         return;
     }
+    structureChanged();
     c->destroyRequested_ = true;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
@@ -71,9 +76,11 @@ void World::destroyComponentNow(Component* c) {
     auto& v = go->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             v.end());
+    structureChanged();
 }
 
 void World::destroyNow(std::vector<GameObject*> roots) {
+    structureChanged();
     // Gather whole subtrees, children after their parents.
     std::vector<GameObject*> all;
     std::unordered_set<GameObject*> seen;
@@ -121,6 +128,7 @@ void World::destroyNow(std::vector<GameObject*> roots) {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::unique_ptr<GameObject>& p) { return seen.count(p.get()) > 0; }),
                    objects_.end());
+    structureChanged();
 }
 
 void World::destroyScene(int sceneId) {
@@ -136,6 +144,7 @@ void World::destroyAll() {
         if (!go->transform()->parent()) roots.push_back(go.get());
     if (!roots.empty() && App::current()) destroyNow(std::move(roots));
     objects_.clear();
+    structureChanged();
     pendingDestroys_.clear();
     pendingStarts_.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,10 +46,17 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
 
+    // Moves on whenever an object or a component is added to or removed from any world (or a world
+    // comes or goes): a list gathered from the world holds while it stays the same.
+    static uint64_t structureVersion() { return structureVersion_; }
+
     int activeSceneId() const { return activeSceneId_; }
     void setActiveScene(int id) { activeSceneId_ = id; }
 
 private:
+    friend class GameObject;
+    static void structureChanged() { ++structureVersion_; }
+    static inline uint64_t structureVersion_ = 0;
     void runBehaviours(void (Component::*phase)());
     std::vector<Ref<Component>> startScratch_;
     bool runningStarts_ = false;
@@ -88,7 +96,7 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     for (auto& go : objects_) {
         if (go->isDestroyRequested()) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;
-        for (auto* t : go->getComponents<T>()) out.push_back(t);
+        go->template forEachComponent<T>([&](T* t) { out.push_back(t); });
     }
     return out;
 }

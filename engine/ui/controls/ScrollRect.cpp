@@ -38,7 +38,7 @@ bool sameBounds(const Vector2& a0, const Vector2& a1, const Vector2& b0, const V
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return componentCast<RectTransform>(transform());
 }
 
 void ScrollRect::onEnable() {

@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 Rect RectMask2D::clipRect() const {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = componentCast<RectTransform>(transform());
     return rt ? rt->worldRect() : Rect{};
 }
 

@@ -55,6 +55,7 @@ Rect Texture::covered(const Rect& r) const {
 
 Renderer::Impl::~Impl() {
     recorded.clear();
+    freeUnderlays();
     lines.clear();
     retiredLines.clear();
     images.clear();
@@ -197,7 +198,16 @@ bool Renderer::present() {
         if (impl_->keepsFrame) {
             const size_t tiles = size_t(impl_->tileColumns() * impl_->tileRows());
             impl_->dirty.assign(tiles, 0);
-            if (impl_->redrawNext || !impl_->markChanges()) impl_->dirty.assign(tiles, 1);
+            impl_->firstChange.assign(tiles, Impl::kNoChange);
+            if (impl_->underlays.size() != tiles) {
+                impl_->freeUnderlays();
+                impl_->underlays.resize(tiles);
+            }
+            if (impl_->redrawNext || !impl_->markChanges()) {
+                impl_->dirty.assign(tiles, 1);
+                impl_->firstChange.assign(tiles, Impl::kNoChange);
+                impl_->dropUnderlays();
+            }
             impl_->drawTiles();
         } else {
             for (const auto& c : impl_->recorded) impl_->execute(c);
@@ -234,13 +244,50 @@ void Renderer::Impl::drawTiles() {
             ++drawn;
             const SDL_Rect tile{c * kTileW, r * kTileH, std::min(kTileW, output.w - c * kTileW),
                                 std::min(kTileH, output.h - r * kTileH)};
-            for (const auto& cmd : recorded) {
+            const size_t t = size_t(r * cols + c), changed = firstChange[t];
+            Underlay& under = underlays[t];
+            size_t from = 0;
+            if (changed != kNoChange && under.below <= changed) {
+                // Every draw before `below` is the one the kept pixels hold; clips still set state.
+                SDL_RenderSetClipRect(renderer, &tile);
+                SDL_SetTextureBlendMode(under.pixels, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer, under.pixels, nullptr, &tile);
+                for (size_t i = 0; i < under.below; ++i)
+                    if (recorded[i].kind == Command::Kind::Clip) execute(recorded[i], &tile);
+                from = under.below;
+            }
+            // Kept from the second redraw in a row from the same draw: a one-off change costs no copy.
+            const bool keep = changed != kNoChange && changed > 0 && changed != under.below && changed == under.lastChange;
+            under.lastChange = changed;
+            for (size_t i = from; i < recorded.size(); ++i) {
+                const auto& cmd = recorded[i];
+                if (keep && i == changed && !keepUnderlay(under, tile, changed)) under.below = kNoChange;
                 if (cmd.kind == Command::Kind::Quad && !SDL_HasIntersection(&cmd.bounds, &tile)) continue;
                 execute(cmd, &tile);
             }
+            if (changed != kNoChange && under.below > changed) under.below = kNoChange;
         }
     SDL_RenderSetClipRect(renderer, nullptr);
     redrawnShare = dirty.empty() ? 1.f : float(drawn) / float(dirty.size());
+}
+
+bool Renderer::Impl::keepUnderlay(Underlay& u, const SDL_Rect& tile, size_t below) {
+    const Uint32 format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return false;
+    if (!u.pixels || u.w != tile.w || u.h != tile.h) {
+        if (u.pixels) SDL_DestroyTexture(u.pixels);
+        u.pixels = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, tile.w, tile.h);
+        u.w = tile.w;
+        u.h = tile.h;
+        if (!u.pixels) return false;
+    }
+    const int pitch = tile.w * SDL_BYTESPERPIXEL(format);
+    readBack.resize(size_t(pitch) * size_t(tile.h));
+    // Reading flushes what is queued, so these are the pixels of every draw before this one.
+    if (SDL_RenderReadPixels(renderer, &tile, format, readBack.data(), pitch) != 0) return false;
+    if (SDL_UpdateTexture(u.pixels, nullptr, readBack.data(), pitch) != 0) return false;
+    u.below = below;
+    return true;
 }
 
 bool Renderer::vsync() const { return impl_->vsync; }

@@ -148,18 +148,48 @@ struct Renderer::Impl {
     // differs from the one on screen in a few draws is redrawn only in the tiles they touch.
     bool keepsFrame = false;
     std::vector<uint8_t> dirty;  // per tile, row by row
+    // Per tile, the first recorded draw that changed there (kNoChange: none, or a whole frame).
+    static constexpr size_t kNoChange = SIZE_MAX;
+    std::vector<size_t> firstChange;
+    // A tile redrawn from the same draw frame after frame (a pulsing button over a still list)
+    // keeps its pixels as they stood below that draw, and starts again from them: the same
+    // draws over the same pixels, so the tile matches a whole redraw.
+    struct Underlay {
+        SDL_Texture* pixels = nullptr;
+        int w = 0, h = 0;
+        size_t below = kNoChange;  // the draws under it: those before this one
+        size_t lastChange = kNoChange;  // the tile's first changed draw when it was last redrawn
+    };
+    std::vector<Underlay> underlays;
+    std::vector<uint8_t> readBack;
+    void dropUnderlays() {
+        for (auto& u : underlays) {
+            u.below = kNoChange;
+            u.lastChange = kNoChange;
+        }
+    }
+    void freeUnderlays() {
+        for (auto& u : underlays)
+            if (u.pixels) SDL_DestroyTexture(u.pixels);
+        underlays.clear();
+    }
+    bool keepUnderlay(Underlay& u, const SDL_Rect& tile, size_t below);
     std::vector<SDL_Rect> dirtyRects;
     float redrawnShare = 1;
 
     int tileColumns() const { return (output.w + kTileW - 1) / kTileW; }
     int tileRows() const { return (output.h + kTileH - 1) / kTileH; }
-    void markTiles(const SDL_Rect& b) {
+    void markTiles(const SDL_Rect& b, size_t command) {
         const int cols = tileColumns(), rows = tileRows();
         if (b.w <= 0 || b.h <= 0) return;
         const int c0 = std::max(0, b.x / kTileW), c1 = std::min(cols - 1, (b.x + b.w - 1) / kTileW);
         const int r0 = std::max(0, b.y / kTileH), r1 = std::min(rows - 1, (b.y + b.h - 1) / kTileH);
         for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) dirty[size_t(r * cols + c)] = 1;
+            for (int c = c0; c <= c1; ++c) {
+                const size_t t = size_t(r * cols + c);
+                dirty[t] = 1;
+                firstChange[t] = std::min(firstChange[t], command);
+            }
     }
     // Marks the tiles where the recorded frame differs from the one on screen; false when the
     // whole frame must be drawn (a clear, a clip or the number of draws changed).
@@ -169,8 +199,8 @@ struct Renderer::Impl {
             const Command &a = recorded[i], &b = onScreen[i];
             if (a == b) continue;
             if (a.kind != Command::Kind::Quad || b.kind != Command::Kind::Quad) return false;
-            markTiles(a.bounds);
-            markTiles(b.bounds);
+            markTiles(a.bounds, i);
+            markTiles(b.bounds, i);
         }
         return true;
     }

@@ -266,3 +266,72 @@ TEST(RendererPartialRedraw, MatchesAWholeFrame) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+// A tile redrawn from the same draw frame after frame starts from its pixels as they stood below
+// that draw; whatever changes under it, or beside it, each frame still matches a whole redraw.
+TEST(RendererPartialRedraw, TilesRedrawnFromKeptPixelsMatchAWholeFrame) {
+    OffscreenWindow partialWindow(270, 480), wholeWindow(270, 480);
+    if (!partialWindow.renderer || !wholeWindow.renderer) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
+    struct Side {
+        Renderer* r;
+        std::shared_ptr<Texture> backdrop, veil, note;
+    };
+    Side sides[2];
+    int k = 0;
+    for (Renderer* r : {partialWindow.renderer.get(), wholeWindow.renderer.get()}) {
+        r->setReferenceSize({540, 960});  // drawn at half size, so every blit is scaled
+        r->setSkipStillFrames(true);
+        sides[k++] = {r, r->texture(noise(97, 131, 255)), r->texture(noise(41, 23, 120)), r->texture(noise(13, 17, 200))};
+    }
+    struct Frame {
+        const char* name;
+        Rect veil;        // a translucent picture under the pulsing one
+        Color veilTint;
+        Rect pulse;       // the picture on top, drawn last
+        Rect clip;        // cuts a picture beside them
+    };
+    const Rect veilAt{150, 320, 260, 180}, clipAt{40, 560, 200, 120};
+    const Color plain = Color::white(), tinted(1, 0.6f, 0.6f, 0.8f);
+    const auto pulse = [](float grow) { return Rect{200 - grow, 360 - grow, 160 + 2 * grow, 100 + 2 * grow}; };
+    const Frame frames[] = {
+        {"first", veilAt, plain, pulse(0), clipAt},
+        {"pulse", veilAt, plain, pulse(6), clipAt},
+        {"pulse again, pixels kept", veilAt, plain, pulse(12), clipAt},
+        {"from kept pixels", veilAt, plain, pulse(6), clipAt},
+        {"from kept pixels again", veilAt, plain, pulse(0), clipAt},
+        {"the picture under it moved", {163, 333, 260, 180}, plain, pulse(6), clipAt},
+        {"pulse after the move", {163, 333, 260, 180}, plain, pulse(12), clipAt},
+        {"kept again", {163, 333, 260, 180}, plain, pulse(6), clipAt},
+        {"from the new kept pixels", {163, 333, 260, 180}, plain, pulse(0), clipAt},
+        {"the picture under it tinted", {163, 333, 260, 180}, tinted, pulse(6), clipAt},
+        {"pulse over the tint", {163, 333, 260, 180}, tinted, pulse(12), clipAt},
+        {"kept over the tint", {163, 333, 260, 180}, tinted, pulse(6), clipAt},
+        {"the cut beside it changed", {163, 333, 260, 180}, tinted, pulse(12), {40, 560, 180, 100}},
+        {"the pulsing one far away", {163, 333, 260, 180}, tinted, {380, 800, 120, 90}, {40, 560, 180, 100}},
+        {"and back", {163, 333, 260, 180}, tinted, pulse(6), {40, 560, 180, 100}},
+        {"pulse once more", {163, 333, 260, 180}, tinted, pulse(12), {40, 560, 180, 100}},
+    };
+    const auto draw = [](Side& s, const Frame& f) {
+        Renderer* r = s.r;
+        r->beginFrame(kBackground);
+        r->drawTexture(s.backdrop.get(), {0, 0, 540, 960}, {0, 0, 1, 1}, Color::white());
+        r->drawTexture(s.veil.get(), f.veil, {0, 0, 1, 1}, f.veilTint);
+        r->setClip(f.clip);
+        r->drawTexture(s.note.get(), {30, 540, 260, 200}, {0, 0, 1, 1}, Color::white());
+        r->setClip(std::nullopt);
+        r->drawTexture(s.note.get(), f.pulse, {0, 0, 1, 1}, Color(1, 1, 1, 0.9f));
+        return r->present();
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(draw(sides[0], f));
+        sides[1].r->redrawNextFrame();
+        ASSERT_TRUE(draw(sides[1], f));
+        const Image partial = sides[0].r->capture(), whole = sides[1].r->capture();
+        ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) differing += partial.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -24,12 +24,12 @@ struct StreamLoop {
     bool operator==(const StreamLoop&) const = default;
 };
 
-// A long track played from its compressed bytes in memory (the reader holds them): a decoder
-// thread of its own keeps a window decoded around where the mixer last read (by default five
-// seconds ahead and one behind). A read waits for frames not decoded yet, so what is heard is
-// exactly what a whole decode gives, and a headless run stays the same run after run; a read far
-// from the window (a seek) starts it again there. A decode error after the start reads as
-// silence (logged once).
+// A long track played from its compressed form (an MP3's bytes held by the reader, other files
+// read from disk as they are decoded): a decoder thread of its own keeps a window decoded around
+// where the mixer last read (by default five seconds ahead and one behind). A read waits for
+// frames not decoded yet, so what is heard is exactly what a whole decode gives, and a headless
+// run stays the same run after run; a read far from the window (a seek) starts it again there.
+// A decode error after the start reads as silence (logged once).
 // A looping read runs on from the loop's end into its start: the window then holds the frames
 // in the order they are heard, so the decoder has the start decoded again before the wrap.
 class ClipStream {

@@ -305,7 +305,11 @@ std::shared_ptr<Texture> Renderer::texture(const std::shared_ptr<const Image>& i
     }
     std::vector<uint8_t> scratch;
     const uint8_t* pixels = pixelsOf(*image, scratch);
-    if (!pixels) return nullptr;
+    if (!pixels) {
+        // A file broken past its header: logged once, not read again every frame it is drawn.
+        if (!image->file.empty()) impl_->images[image.get()] = {image, nullptr};
+        return nullptr;
+    }
     int w = image->width, h = image->height, ox = image->offsetX, oy = image->offsetY;
     std::vector<uint8_t> whole;
     // The headless surface gets trimmed pictures whole (see texture() in the header).

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/backend/headless/Screenshot.h"
+#include "engine/core/Log.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SortingLayers.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -534,4 +539,27 @@ TEST(RenderPicture, APictureWhollyOffTheOutputIsNotDecoded) {
             for (int x = 0; x < shot.width; ++x) red += same(shot.pixel(x, y), kRed);
         EXPECT_EQ(red > 0, c.drawn);
     }
+}
+
+// A packaged picture whose header reads but whose pixels do not is logged once and drawn as
+// nothing, not read from disk again every frame it is drawn.
+TEST(RenderPicture, APictureBrokenPastItsHeaderIsTriedOnce) {
+    engine::Image sample;
+    sample.width = sample.height = 8;
+    sample.rgba.assign(8 * 8 * 4, 200);
+    std::string bytes = *engine::encodePng(sample);
+    bytes.resize(bytes.size() - 20);  // cut into the pixel data and its end
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("broken-" + std::to_string(::getpid()) + ".png")).string();
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    auto header = engine::loadPngHeader(path);
+    ASSERT_TRUE(header) << "the header still reads";
+
+    engine::LogCapture log;
+    Scene s(540, 960);
+    auto* img = s.rect(s.canvas(), {540, 960}, {400, 400}, "Picture")->addComponent<ui::Image>();
+    img->sprite = engine::Sprite::fromImage(std::make_shared<const engine::Image>(std::move(*header)));
+    for (int frame = 0; frame < 3; ++frame) s.draw();
+    EXPECT_EQ(log.count(path), 1);
+    std::filesystem::remove(path);
 }

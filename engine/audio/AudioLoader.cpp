@@ -548,11 +548,12 @@ void ClipStream::read(int64_t first, int64_t count, int16_t* out, Loop loop) {
     first = std::max<int64_t>(0, first);
     loop.start = std::max<int64_t>(0, loop.start);
     loop.end = std::min(loop.end, frames_);
-    if (loop.end <= loop.start) loop = {};
-    if (loop.end > loop.start && first >= loop.end)
-        first = loop.start + (first - loop.end) % (loop.end - loop.start);
-    else if (loop.end <= loop.start)
+    if (loop.end <= loop.start) {
+        loop = {};
         count = std::min(count, frames_ - first);
+    } else if (first >= loop.end) {
+        first = loop.start + (first - loop.end) % (loop.end - loop.start);
+    }
     if (count <= 0) return;
     std::unique_lock lock(mutex_);
     if (loop != loop_) {

@@ -37,8 +37,8 @@ bool acceptVolume(const char* what, float& v) {
     return true;
 }
 
-// Music loops under the menus for as long as they are open: it plays from its compressed bytes
-// with two seconds decoded ahead, rather than held decoded whole. Effects and voices are short.
+// Music loops under the menus for as long as they are open: it streams from its file with two
+// seconds decoded ahead, rather than held decoded whole. Effects and voices are short.
 constexpr engine::ClipStream::Window kMusicWindow{2 * engine::AudioClip::kSampleRate,
                                                   engine::AudioClip::kSampleRate / 2};
 
